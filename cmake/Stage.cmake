@@ -1,0 +1,32 @@
+# The staged install folder, left by every build at ${MAROVEX_STAGE_DIR}:
+#   Marovex.exe (stripped), lang/, ui/marovex/, and the four stand-in tools.
+set(MAROVEX_STAGE_DIR "${CMAKE_BINARY_DIR}/stage" CACHE INTERNAL "Staged install folder")
+set(MAROVEX_STANDIN_TOOLS lyrant soneva kinvar halvor)
+
+file(GLOB_RECURSE stage_data CONFIGURE_DEPENDS
+  "${CMAKE_SOURCE_DIR}/data/lang/*" "${CMAKE_SOURCE_DIR}/data/ui/*")
+
+set(stage_commands
+  COMMAND ${CMAKE_COMMAND} -E rm -rf "${MAROVEX_STAGE_DIR}"
+  COMMAND ${CMAKE_COMMAND} -E make_directory "${MAROVEX_STAGE_DIR}/lang" "${MAROVEX_STAGE_DIR}/ui/marovex"
+  COMMAND ${CMAKE_STRIP} -o "${MAROVEX_STAGE_DIR}/Marovex.exe" "$<TARGET_FILE:Marovex>"
+  COMMAND ${CMAKE_COMMAND} -E copy_directory "${CMAKE_SOURCE_DIR}/data/lang" "${MAROVEX_STAGE_DIR}/lang"
+  COMMAND ${CMAKE_COMMAND} -E copy_directory "${CMAKE_SOURCE_DIR}/data/ui/marovex" "${MAROVEX_STAGE_DIR}/ui/marovex")
+foreach(tool IN LISTS MAROVEX_STANDIN_TOOLS)
+  list(APPEND stage_commands
+    COMMAND ${CMAKE_COMMAND} -E copy "$<TARGET_FILE:standin>" "${MAROVEX_STAGE_DIR}/${tool}.exe")
+endforeach()
+
+add_custom_command(
+  OUTPUT "${CMAKE_BINARY_DIR}/stage.stamp"
+  ${stage_commands}
+  COMMAND ${CMAKE_COMMAND} -E touch "${CMAKE_BINARY_DIR}/stage.stamp"
+  DEPENDS Marovex standin ${stage_data}
+  COMMENT "Staging the install folder in ${MAROVEX_STAGE_DIR}"
+  VERBATIM)
+add_custom_target(stage ALL DEPENDS "${CMAKE_BINARY_DIR}/stage.stamp")
+
+# `cmake --install` lays out the same folder (without the stand-ins).
+install(TARGETS Marovex RUNTIME DESTINATION .)
+install(DIRECTORY "${CMAKE_SOURCE_DIR}/data/lang/" DESTINATION lang)
+install(DIRECTORY "${CMAKE_SOURCE_DIR}/data/ui/marovex/" DESTINATION ui/marovex)

@@ -1,0 +1,88 @@
+#!/usr/bin/env bash
+# One Wine session per build tree: a private Wine prefix, a private Xvfb display
+# and one persistent, warmed-up wineserver. Started on first use, shared by every
+# test of a run, ended with `wine-session.sh stop BUILD_DIR`.
+#
+#   wine-session.sh start BUILD_DIR   start what is not running; print the env to use
+#   wine-session.sh stop BUILD_DIR    end the server and the display
+#   wine-session.sh env BUILD_DIR     print the env of a running session
+set -euo pipefail
+
+session_dir() { echo "$1/wine-session"; }
+
+session_env() {
+  local dir; dir=$(session_dir "$1")
+  echo "WINEPREFIX=$dir/prefix"
+  echo "WINEDEBUG=-all"
+  echo "WINEDLLOVERRIDES=mscoree,mshtml="
+  echo "DISPLAY=:$(cat "$dir/display")"
+}
+
+display_alive() {
+  local dir=$1
+  [ -f "$dir/display" ] && [ -f "$dir/xvfb.pid" ] && kill -0 "$(cat "$dir/xvfb.pid")" 2>/dev/null
+}
+
+start_display() {
+  local dir=$1
+  rm -f "$dir/display" "$dir/xvfb.pid"
+  # -displayfd lets the server pick a free display number and report it when ready.
+  setsid Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset \
+    3>"$dir/display.new" 9>&- </dev/null >/dev/null 2>&1 &
+  echo $! >"$dir/xvfb.pid"
+  for _ in $(seq 1 200); do
+    if [ -s "$dir/display.new" ]; then
+      tr -d '\n' <"$dir/display.new" >"$dir/display"
+      rm -f "$dir/display.new"
+      return 0
+    fi
+    sleep 0.05
+  done
+  echo "wine-session: Xvfb did not start" >&2
+  return 1
+}
+
+# Started servers must not inherit the lock (fd 9), or it is held as long as they run.
+wine_quiet() { env $(session_env "$build") "$@" 9>&- </dev/null >/dev/null 2>&1; }
+
+start_session() {
+  local dir; dir=$(session_dir "$build")
+  display_alive "$dir" || start_display "$dir"
+  if [ ! -f "$dir/prefix/.complete" ]; then
+    rm -rf "$dir/prefix"
+    wine_quiet wineboot -i
+    # Wine's own desktop window: windows behave as on Windows (activation,
+    # minimised windows really leave the screen) without an X window manager.
+    wine_quiet wine reg add 'HKCU\Software\Wine\Explorer' /v Desktop /d Default /f
+    wine_quiet wine reg add 'HKCU\Software\Wine\Explorer\Desktops' /v Default /d 1024x768 /f
+    wine_quiet wineserver -w
+    touch "$dir/prefix/.complete"
+  fi
+  # A persistent server whose output goes nowhere: otherwise Wine's background
+  # services hold the caller's pipes open for seconds after every test.
+  wine_quiet wineserver -p
+  wine_quiet wine cmd /c exit
+}
+
+stop_session() {
+  local dir; dir=$(session_dir "$build")
+  if [ -d "$dir/prefix" ] && [ -f "$dir/display" ]; then
+    env $(session_env "$build") wineserver -k </dev/null >/dev/null 2>&1 || true
+  fi
+  if [ -f "$dir/xvfb.pid" ]; then
+    kill "$(cat "$dir/xvfb.pid")" 2>/dev/null || true
+    rm -f "$dir/xvfb.pid" "$dir/display"
+  fi
+}
+
+cmd=${1:?usage: wine-session.sh start|stop|env BUILD_DIR}
+build=$(cd "${2:?build dir}" && pwd)
+mkdir -p "$(session_dir "$build")"
+exec 9>"$(session_dir "$build")/lock"
+flock 9
+case "$cmd" in
+  start) start_session; session_env "$build" ;;
+  stop) stop_session ;;
+  env) session_env "$build" ;;
+  *) echo "wine-session: unknown command $cmd" >&2; exit 2 ;;
+esac

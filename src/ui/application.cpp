@@ -1,0 +1,119 @@
+#include "ui/application.h"
+
+#include "core/error_message.h"
+#include "ui/error.h"
+
+
+namespace ui {
+namespace {
+
+std::wstring ModuleFileName(HINSTANCE instance) {
+  std::wstring path(MAX_PATH, L'\0');
+  for (;;) {
+    const DWORD length = ::GetModuleFileNameW(instance, path.data(), static_cast<DWORD>(path.size()));
+    if (length < path.size()) {
+      path.resize(length);
+      return path;
+    }
+    path.resize(path.size() * 2);
+  }
+}
+
+std::wstring FileNameOf(const std::wstring& path) {
+  const auto separator = path.find_last_of(L"\\/:");
+  return separator == std::wstring::npos ? path : path.substr(separator + 1);
+}
+
+}  // namespace
+
+std::wstring DefaultTitleFromFileName(const std::wstring& fileName) {
+  std::wstring title = fileName.substr(0, fileName.find(L'.'));
+  if (title.size() > 1) {
+    ::CharLowerBuffW(title.data() + 1, static_cast<DWORD>(title.size() - 1));
+  }
+  return title;
+}
+
+Application::Application(HINSTANCE instance, int showCommand, MessageBoxes& boxes)
+    : instance_(instance),
+      showCommand_(showCommand),
+      boxes_(boxes),
+      title_(DefaultTitleFromFileName(FileNameOf(ModuleFileName(nullptr)))) {}
+
+Application::~Application() {
+  // Destroy the windows while their objects are whole, last created first.
+  for (auto form = forms_.rbegin(); form != forms_.rend(); ++form) (*form)->DestroyHandle();
+  forms_.clear();
+}
+
+int Application::Run() {
+  if (mainForm_ && mainForm_->Handle()) {
+    // A launcher asked to start hidden would leave the user nothing to click.
+    const int show = showCommand_ == SW_HIDE ? SW_SHOWNORMAL : showCommand_;
+    ::ShowWindow(mainForm_->Handle(), show);
+  }
+  MSG message{};
+  while (!terminated_) {
+    const BOOL got = ::GetMessageW(&message, nullptr, 0, 0);
+    if (got == -1) break;
+    if (!got || !Dispatch(message)) {
+      terminated_ = true;
+      exitCode_ = static_cast<int>(message.wParam);
+    }
+  }
+  return exitCode_;
+}
+
+void Application::ProcessMessages() {
+  MSG message{};
+  while (::PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+    if (!Dispatch(message)) {
+      // Leave the quit request for the loop that owns it.
+      terminated_ = true;
+      exitCode_ = static_cast<int>(message.wParam);
+      ::PostQuitMessage(exitCode_);
+      return;
+    }
+  }
+}
+
+bool Application::Dispatch(MSG& message) {
+  if (message.message == WM_QUIT) return false;
+  ::TranslateMessage(&message);
+  ::DispatchMessageW(&message);
+  return true;
+}
+
+void Application::Terminate() { ::PostQuitMessage(0); }
+
+void Application::Minimize() {
+  if (mainForm_ && mainForm_->Handle()) ::ShowWindow(mainForm_->Handle(), SW_MINIMIZE);
+}
+
+void Application::Restore() {
+  if (!mainForm_ || !mainForm_->Handle()) return;
+  ::ShowWindow(mainForm_->Handle(), SW_RESTORE);
+  ::SetForegroundWindow(mainForm_->Handle());
+}
+
+void Application::ShowException(const std::wstring& message) {
+  HWND owner = ::GetActiveWindow();
+  if (!owner && mainForm_) owner = mainForm_->Handle();
+  boxes_.Show(owner, marovex::WithClosingFullStop(message), title_, MB_OK | MB_ICONSTOP);
+}
+
+void Application::HandleException() noexcept {
+  try {
+    try {
+      throw;
+    } catch (const std::exception& error) {
+      ShowException(MessageOf(error));
+    } catch (...) {
+      ShowException(L"An unexpected error occurred");
+    }
+  } catch (...) {
+    // Reporting itself failed (out of memory): nothing more can be said.
+  }
+}
+
+}  // namespace ui

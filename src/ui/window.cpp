@@ -1,0 +1,88 @@
+#include "ui/window.h"
+
+#include "ui/application.h"
+#include "ui/error.h"
+
+#include <string>
+
+namespace ui {
+namespace {
+
+void RegisterOnce(HINSTANCE instance, const WindowClass& windowClass, WNDPROC procedure) {
+  WNDCLASSEXW existing{};
+  existing.cbSize = sizeof existing;
+  if (::GetClassInfoExW(instance, windowClass.name, &existing)) return;
+
+  WNDCLASSEXW wc{};
+  wc.cbSize = sizeof wc;
+  wc.style = windowClass.style;
+  wc.lpfnWndProc = procedure;
+  wc.hInstance = instance;
+  wc.hIcon = windowClass.icon;
+  wc.hIconSm = windowClass.smallIcon;
+  wc.hCursor = windowClass.cursor ? windowClass.cursor : ::LoadCursorW(nullptr, IDC_ARROW);
+  wc.hbrBackground = windowClass.background;
+  wc.lpszClassName = windowClass.name;
+  if (!::RegisterClassExW(&wc) && ::GetLastError() != ERROR_CLASS_ALREADY_EXISTS) {
+    throw Error(L"Cannot register the window class " + std::wstring(windowClass.name) + L".");
+  }
+}
+
+}  // namespace
+
+Window::~Window() {
+  if (handle_) {
+    // The derived parts are gone: let DefWindowProc see the last messages.
+    ::SetWindowLongPtrW(handle_, GWLP_USERDATA, 0);
+    ::DestroyWindow(handle_);
+    handle_ = nullptr;
+  }
+}
+
+void Window::DestroyHandle() {
+  if (handle_) ::DestroyWindow(handle_);
+}
+
+void Window::CreateHandle(const WindowClass& windowClass, const WindowSpec& spec) {
+  RegisterOnce(app_.Instance(), windowClass, &Window::WindowProcedure);
+  const HWND created = ::CreateWindowExW(
+      spec.exStyle, windowClass.name, spec.text, spec.style, spec.left, spec.top, spec.width,
+      spec.height, spec.parent, reinterpret_cast<HMENU>(spec.id), app_.Instance(), this);
+  if (!created) throw Error(L"Cannot create the window " + std::wstring(windowClass.name) + L".");
+}
+
+LRESULT Window::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+  return DefaultHandling(message, wParam, lParam);
+}
+
+LRESULT Window::DefaultHandling(UINT message, WPARAM wParam, LPARAM lParam) {
+  return ::DefWindowProcW(handle_, message, wParam, lParam);
+}
+
+LRESULT CALLBACK Window::WindowProcedure(HWND window, UINT message, WPARAM wParam,
+                                         LPARAM lParam) {
+  Window* self = nullptr;
+  if (message == WM_NCCREATE) {
+    self = static_cast<Window*>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams);
+    self->handle_ = window;
+    ::SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
+  } else {
+    self = reinterpret_cast<Window*>(::GetWindowLongPtrW(window, GWLP_USERDATA));
+  }
+  if (!self) return ::DefWindowProcW(window, message, wParam, lParam);
+
+  LRESULT result = 0;
+  try {
+    result = self->HandleMessage(message, wParam, lParam);
+  } catch (...) {
+    self->app_.HandleException();
+  }
+  if (message == WM_NCDESTROY) {
+    // The last message a window gets: forget it.
+    ::SetWindowLongPtrW(window, GWLP_USERDATA, 0);
+    self->handle_ = nullptr;
+  }
+  return result;
+}
+
+}  // namespace ui
