@@ -8,4 +8,4 @@ shift
 here=$(dirname "$(readlink -f "$0")")
 session_env=$("$here/wine-session.sh" start "$build")
 # shellcheck disable=SC2046
-exec env $session_env wine "$@"
+exec env $session_env wine "$@" </dev/null

@@ -60,8 +60,20 @@ start_session() {
   fi
   # A persistent server whose output goes nowhere: otherwise Wine's background
   # services hold the caller's pipes open for seconds after every test.
-  wine_quiet wineserver -p
-  wine_quiet wine cmd /c exit
+  # It refuses to start while one is running: then the session is warm already.
+  if wine_quiet wineserver -p; then
+    wine_quiet wine cmd /c exit
+    start_keeper "$dir"
+  fi
+}
+
+start_keeper() {
+  local dir=$1 here
+  here=$(dirname "$(readlink -f "$0")")
+  if [ ! -f "$dir/keeper.exe" ]; then
+    i686-w64-mingw32-gcc -mwindows -Os -s -o "$dir/keeper.exe" "$here/wine-session-keeper.c" || return 0
+  fi
+  env $(session_env "$build") setsid wine "$dir/keeper.exe" 9>&- </dev/null >/dev/null 2>&1 &
 }
 
 stop_session() {

@@ -1,17 +1,7 @@
-// The program entry: the application object, then the windows in their order.
+// The program entry. Command-line arguments are not read.
 
-#include "MAIN.h"
-#include "MyMediaPlayer.h"
-#include "ui/application.h"
+#include "Program.h"
 
-int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR /*commandLine: not read*/, int show) {
-  ui::Application app(instance, show);
-  try {
-    app.CreateForm(Form1);
-    app.CreateForm(frmMediaPlayer);
-  } catch (...) {
-    app.HandleException();
-    if (!Form1) return 1;  // nothing to show
-  }
-  return app.Run();
+int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int showCommand) {
+  return RunProgram(instance, showCommand);
 }

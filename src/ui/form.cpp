@@ -11,6 +11,16 @@ LRESULT Form::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
       // on the screen yet: its handler waits for the first restore.
       if (wParam && !::IsIconic(Handle())) RunShowHandlerOnce();
       break;
+    case WM_WINDOWPOSCHANGING: {
+      // Some show paths (a maximised start) send no WM_SHOWWINDOW: this one
+      // comes before the window appears in every case.
+      const auto* position = reinterpret_cast<const WINDOWPOS*>(lParam);
+      if ((position->flags & SWP_SHOWWINDOW) && !::IsWindowVisible(Handle()) &&
+          !::IsIconic(Handle())) {
+        RunShowHandlerOnce();
+      }
+      break;
+    }
     case WM_QUERYOPEN:
       // A minimised form is about to be restored.
       RunShowHandlerOnce();

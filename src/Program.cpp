@@ -1,0 +1,22 @@
+#include "Program.h"
+
+#include "MAIN.h"
+#include "MyMediaPlayer.h"
+
+void CreateWindowSet(ui::Application& app) {
+  app.CreateForm(Form1);
+  // The hidden web-service window of earlier versions is not created: nothing
+  // in the launcher uses it, and its browser controls cost start-up time.
+  app.CreateForm(frmMediaPlayer);
+}
+
+int RunProgram(HINSTANCE instance, int showCommand) {
+  ui::Application app(instance, showCommand);
+  try {
+    CreateWindowSet(app);
+  } catch (...) {
+    app.HandleException();
+    if (!Form1) return 1;  // nothing to show
+  }
+  return app.Run();
+}

@@ -1,0 +1,187 @@
+#include "windows_probe.h"
+
+#include "ui/handles.h"
+
+#include <thread>
+
+namespace test {
+
+bool WaitUntil(const std::function<bool()>& condition, std::chrono::milliseconds timeout) {
+  const auto deadline = std::chrono::steady_clock::now() + timeout;
+  for (;;) {
+    if (condition()) return true;
+    if (std::chrono::steady_clock::now() >= deadline) return false;
+    std::this_thread::sleep_for(5ms);
+  }
+}
+
+namespace {
+
+struct EnumRequest {
+  DWORD processId;
+  const wchar_t* className;
+  std::vector<HWND> found;
+};
+
+BOOL CALLBACK CollectWindow(HWND window, LPARAM parameter) {
+  auto& request = *reinterpret_cast<EnumRequest*>(parameter);
+  DWORD owner = 0;
+  ::GetWindowThreadProcessId(window, &owner);
+  if (request.processId && owner != request.processId) return TRUE;
+  if (request.className && ClassName(window) != request.className) return TRUE;
+  request.found.push_back(window);
+  return TRUE;
+}
+
+BOOL CALLBACK CollectChild(HWND window, LPARAM parameter) {
+  reinterpret_cast<std::vector<HWND>*>(parameter)->push_back(window);
+  return TRUE;
+}
+
+}  // namespace
+
+std::vector<HWND> TopLevelWindows(DWORD processId, const wchar_t* className) {
+  EnumRequest request{processId, className, {}};
+  ::EnumWindows(&CollectWindow, reinterpret_cast<LPARAM>(&request));
+  return request.found;
+}
+
+std::wstring WindowText(HWND window) {
+  // WM_GETTEXT rather than GetWindowText: it also reads other processes' controls.
+  const auto length = ::SendMessageW(window, WM_GETTEXTLENGTH, 0, 0);
+  std::wstring text(static_cast<size_t>(length) + 1, L'\0');
+  const auto copied = ::SendMessageW(window, WM_GETTEXT, text.size(),
+                                     reinterpret_cast<LPARAM>(text.data()));
+  text.resize(static_cast<size_t>(copied));
+  return text;
+}
+
+std::wstring ClassName(HWND window) {
+  wchar_t name[256] = {};
+  const int length = ::GetClassNameW(window, name, 256);
+  return std::wstring(name, static_cast<size_t>(length));
+}
+
+WindowState ReadState(HWND window) {
+  WindowState state;
+  state.title = WindowText(window);
+  state.visible = ::IsWindowVisible(window) != FALSE;
+  state.minimised = ::IsIconic(window) != FALSE;
+  ::GetWindowRect(window, &state.windowRect);
+  RECT client{};
+  ::GetClientRect(window, &client);
+  state.clientSize = {client.right, client.bottom};
+  ::ClientToScreen(window, &state.clientOrigin);
+  return state;
+}
+
+std::optional<MessageBoxView> ReadMessageBox(HWND box) {
+  if (!::IsWindow(box) || ClassName(box) != L"#32770") return std::nullopt;
+  MessageBoxView view;
+  view.handle = box;
+  view.caption = WindowText(box);
+  std::vector<HWND> children;
+  ::EnumChildWindows(box, &CollectChild, reinterpret_cast<LPARAM>(&children));
+  const HICON errorIcon = ::LoadIconW(nullptr, IDI_ERROR);
+  for (HWND child : children) {
+    const std::wstring kind = ClassName(child);
+    const LONG style = ::GetWindowLongW(child, GWL_STYLE);
+    if (_wcsicmp(kind.c_str(), L"Static") == 0) {
+      if ((style & SS_TYPEMASK) == SS_ICON) {
+        const auto icon = reinterpret_cast<HICON>(::SendMessageW(child, STM_GETICON, 0, 0));
+        view.hasErrorIcon = view.hasErrorIcon || icon == errorIcon;
+      } else if (::GetDlgCtrlID(child) == 0xFFFF) {
+        view.text = WindowText(child);  // the message box's text control
+      }
+    } else if (_wcsicmp(kind.c_str(), L"Button") == 0 && ::IsWindowVisible(child)) {
+      view.buttons.push_back(WindowText(child));
+    }
+  }
+  return view;
+}
+
+std::optional<MessageBoxView> WaitForMessageBox(DWORD processId,
+                                                std::chrono::milliseconds timeout) {
+  const DWORD process = processId ? processId : ::GetCurrentProcessId();
+  HWND found = nullptr;
+  WaitUntil(
+      [&] {
+        for (HWND box : TopLevelWindows(process, L"#32770")) {
+          if (::IsWindowVisible(box)) {
+            found = box;
+            return true;
+          }
+        }
+        return false;
+      },
+      timeout);
+  return found ? ReadMessageBox(found) : std::nullopt;
+}
+
+void PressOk(HWND box) {
+  const HWND ok = ::GetDlgItem(box, IDOK);
+  ::PostMessageW(box, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), reinterpret_cast<LPARAM>(ok));
+}
+
+namespace {
+
+INPUT AbsoluteMouse(POINT screen, DWORD flags) {
+  // Absolute coordinates are 0..65535 across the primary screen.
+  const int width = ::GetSystemMetrics(SM_CXSCREEN);
+  const int height = ::GetSystemMetrics(SM_CYSCREEN);
+  INPUT input{};
+  input.type = INPUT_MOUSE;
+  input.mi.dx = static_cast<LONG>((screen.x * 65536 + width / 2) / width);
+  input.mi.dy = static_cast<LONG>((screen.y * 65536 + height / 2) / height);
+  input.mi.dwFlags = flags | MOUSEEVENTF_ABSOLUTE;
+  return input;
+}
+
+}  // namespace
+
+void MoveMouse(POINT screen) {
+  INPUT move = AbsoluteMouse(screen, MOUSEEVENTF_MOVE);
+  ::SendInput(1, &move, sizeof(INPUT));
+}
+
+void ClickAt(POINT screen) {
+  INPUT inputs[3] = {AbsoluteMouse(screen, MOUSEEVENTF_MOVE),
+                     AbsoluteMouse(screen, MOUSEEVENTF_LEFTDOWN),
+                     AbsoluteMouse(screen, MOUSEEVENTF_LEFTUP)};
+  ::SendInput(3, inputs, sizeof(INPUT));
+}
+
+Capture CaptureScreen(const RECT& rect) {
+  Capture capture;
+  capture.width = rect.right - rect.left;
+  capture.height = rect.bottom - rect.top;
+  capture.pixels.resize(static_cast<size_t>(capture.width) * capture.height);
+
+  const ui::WindowDc screen(nullptr);
+  const ui::OwnedMemoryDc memory(::CreateCompatibleDC(screen.Get()));
+  BITMAPINFO info{};
+  info.bmiHeader.biSize = sizeof info.bmiHeader;
+  info.bmiHeader.biWidth = capture.width;
+  info.bmiHeader.biHeight = -capture.height;  // top-down
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = 32;
+  info.bmiHeader.biCompression = BI_RGB;
+  void* bits = nullptr;
+  const ui::OwnedBitmap section(
+      ::CreateDIBSection(screen.Get(), &info, DIB_RGB_COLORS, &bits, nullptr, 0));
+  if (!memory || !section) return capture;
+  {
+    const ui::SelectedObject selected(memory.Get(), section.Get());
+    ::BitBlt(memory.Get(), 0, 0, capture.width, capture.height, screen.Get(), rect.left, rect.top,
+             SRCCOPY);
+    ::GdiFlush();
+  }
+  const auto* source = static_cast<const DWORD*>(bits);
+  for (size_t i = 0; i < capture.pixels.size(); ++i) {
+    const DWORD pixel = source[i];  // 0x00RRGGBB
+    capture.pixels[i] = RGB((pixel >> 16) & 0xFF, (pixel >> 8) & 0xFF, pixel & 0xFF);
+  }
+  return capture;
+}
+
+}  // namespace test
