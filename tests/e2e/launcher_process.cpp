@@ -1,0 +1,100 @@
+#include "launcher_process.h"
+
+#include "ui/error.h"
+#include "windows_probe.h"
+
+#include <atomic>
+#include <stdexcept>
+
+namespace test {
+
+namespace {
+
+std::filesystem::path ThisExeFolder() {
+  wchar_t path[MAX_PATH * 4];
+  const DWORD length = ::GetModuleFileNameW(nullptr, path, MAX_PATH * 4);
+  return std::filesystem::path(std::wstring(path, length)).parent_path();
+}
+
+}  // namespace
+
+std::filesystem::path StagedInstallFolder() {
+  return (ThisExeFolder() / MAROVEX_STAGE_FROM_TESTS).lexically_normal();
+}
+
+InstallFolder::InstallFolder() {
+  static std::atomic<int> counter{0};
+  path_ = std::filesystem::temp_directory_path() /
+          (L"marovex-e2e-" + std::to_wstring(::GetCurrentProcessId()) + L"-" +
+           std::to_wstring(counter++));
+  std::filesystem::remove_all(path_);
+  std::filesystem::copy(StagedInstallFolder(), path_, std::filesystem::copy_options::recursive);
+}
+
+InstallFolder::~InstallFolder() {
+  std::error_code ignored;
+  std::filesystem::remove_all(path_, ignored);
+}
+
+LauncherProcess::LauncherProcess(const std::filesystem::path& exe, const LaunchOptions& options) {
+  std::wstring commandLine = L"\"" + exe.wstring() + L"\"";
+  if (!options.arguments.empty()) commandLine += L" " + options.arguments;
+  STARTUPINFOW startup{};
+  startup.cb = sizeof startup;
+  startup.dwFlags = STARTF_USESHOWWINDOW;
+  startup.wShowWindow = static_cast<WORD>(options.showCommand);
+  PROCESS_INFORMATION info{};
+  const std::wstring folder = exe.parent_path().wstring();
+  if (!::CreateProcessW(exe.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                        folder.c_str(), &startup, &info)) {
+    throw std::runtime_error("cannot start " + ui::Utf8FromWide(exe.wstring()));
+  }
+  ::CloseHandle(info.hThread);
+  process_.Reset(info.hProcess);
+  id_ = info.dwProcessId;
+}
+
+LauncherProcess::~LauncherProcess() {
+  if (::WaitForSingleObject(process_.Get(), 0) == WAIT_TIMEOUT) {
+    ::TerminateProcess(process_.Get(), 99);
+    ::WaitForSingleObject(process_.Get(), 5000);
+  }
+}
+
+HWND LauncherProcess::WaitForMainWindow(std::chrono::milliseconds timeout) {
+  HWND found = nullptr;
+  WaitUntil(
+      [&] {
+        const auto windows = TopLevelWindows(id_, L"TForm1");
+        found = windows.empty() ? nullptr : windows.front();
+        return found != nullptr;
+      },
+      timeout);
+  return found;
+}
+
+HWND LauncherProcess::WaitForVisibleMainWindow(std::chrono::milliseconds timeout) {
+  HWND found = nullptr;
+  WaitUntil(
+      [&] {
+        for (HWND window : TopLevelWindows(id_, L"TForm1")) {
+          if (::IsWindowVisible(window)) found = window;
+        }
+        return found != nullptr;
+      },
+      timeout);
+  return found;
+}
+
+bool LauncherProcess::WaitForExit(std::chrono::milliseconds timeout) {
+  return ::WaitForSingleObject(process_.Get(), static_cast<DWORD>(timeout.count())) ==
+         WAIT_OBJECT_0;
+}
+
+std::optional<DWORD> LauncherProcess::ExitCode() const {
+  DWORD code = 0;
+  if (!::GetExitCodeProcess(process_.Get(), &code) || code == STILL_ACTIVE) return std::nullopt;
+  return code;
+}
+
+}  // namespace test
