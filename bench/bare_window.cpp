@@ -24,8 +24,8 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int show) {
   wc.lpszClassName = L"BareWindow";
   ::RegisterClassW(&wc);
   const HWND window = ::CreateWindowExW(WS_EX_DLGMODALFRAME, wc.lpszClassName, L"Bare window",
-                                        WS_CAPTION | WS_SYSMENU, CW_USEDEFAULT, CW_USEDEFAULT,
-                                        687, 545, nullptr, nullptr, instance, nullptr);
+                                        WS_CAPTION | WS_SYSMENU, CW_USEDEFAULT, CW_USEDEFAULT, 687,
+                                        545, nullptr, nullptr, instance, nullptr);
   ::ShowWindow(window, show);
   MSG message;
   while (::GetMessageW(&message, nullptr, 0, 0) > 0) {

@@ -10,9 +10,9 @@ TfrmMediaPlayer::TfrmMediaPlayer(ui::Application& app) : ui::Form(app) {
       .name = L"TfrmMediaPlayer",
       .background = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1),
   };
-  CreateHandle(windowClass, {.style = WS_POPUP | WS_CLIPCHILDREN,
-                             .width = kClientWidth,
-                             .height = kClientHeight});
+  CreateHandle(
+      windowClass,
+      {.style = WS_POPUP | WS_CLIPCHILDREN, .width = kClientWidth, .height = kClientHeight});
   FormCreate();
 }
 

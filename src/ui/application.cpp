@@ -3,14 +3,14 @@
 #include "core/error_message.h"
 #include "ui/error.h"
 
-
 namespace ui {
 namespace {
 
 std::wstring ModuleFileName(HINSTANCE instance) {
   std::wstring path(MAX_PATH, L'\0');
   for (;;) {
-    const DWORD length = ::GetModuleFileNameW(instance, path.data(), static_cast<DWORD>(path.size()));
+    const DWORD length =
+        ::GetModuleFileNameW(instance, path.data(), static_cast<DWORD>(path.size()));
     if (length < path.size()) {
       path.resize(length);
       return path;
@@ -84,7 +84,9 @@ bool Application::Dispatch(MSG& message) {
   return true;
 }
 
-void Application::Terminate() { ::PostQuitMessage(0); }
+void Application::Terminate() {
+  ::PostQuitMessage(0);
+}
 
 void Application::Minimize() {
   if (mainForm_ && mainForm_->Handle()) ::ShowWindow(mainForm_->Handle(), SW_MINIMIZE);

@@ -4,7 +4,8 @@
 
 namespace ui {
 
-Error::Error(std::wstring message) : message_(std::move(message)), narrow_(Utf8FromWide(message_)) {}
+Error::Error(std::wstring message)
+    : message_(std::move(message)), narrow_(Utf8FromWide(message_)) {}
 
 std::wstring MessageOf(const std::exception& error) {
   if (auto* own = dynamic_cast<const Error*>(&error)) return own->Message();

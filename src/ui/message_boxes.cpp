@@ -5,8 +5,7 @@ namespace {
 
 class SystemBoxes final : public MessageBoxes {
  public:
-  int Show(HWND owner, const std::wstring& text, const std::wstring& caption,
-           UINT type) override {
+  int Show(HWND owner, const std::wstring& text, const std::wstring& caption, UINT type) override {
     return ::MessageBoxW(owner, text.c_str(), caption.c_str(), type);
   }
 };

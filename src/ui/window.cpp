@@ -45,9 +45,9 @@ void Window::DestroyHandle() {
 
 void Window::CreateHandle(const WindowClass& windowClass, const WindowSpec& spec) {
   RegisterOnce(app_.Instance(), windowClass, &Window::WindowProcedure);
-  const HWND created = ::CreateWindowExW(
-      spec.exStyle, windowClass.name, spec.text, spec.style, spec.left, spec.top, spec.width,
-      spec.height, spec.parent, reinterpret_cast<HMENU>(spec.id), app_.Instance(), this);
+  const HWND created = ::CreateWindowExW(spec.exStyle, windowClass.name, spec.text, spec.style,
+                                         spec.left, spec.top, spec.width, spec.height, spec.parent,
+                                         reinterpret_cast<HMENU>(spec.id), app_.Instance(), this);
   if (!created) throw Error(L"Cannot create the window " + std::wstring(windowClass.name) + L".");
 }
 
@@ -59,8 +59,7 @@ LRESULT Window::DefaultHandling(UINT message, WPARAM wParam, LPARAM lParam) {
   return ::DefWindowProcW(handle_, message, wParam, lParam);
 }
 
-LRESULT CALLBACK Window::WindowProcedure(HWND window, UINT message, WPARAM wParam,
-                                         LPARAM lParam) {
+LRESULT CALLBACK Window::WindowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   Window* self = nullptr;
   if (message == WM_NCCREATE) {
     self = static_cast<Window*>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams);

@@ -46,7 +46,8 @@ TEST_P(Startup, ShowsTheLauncherCentredWithA681By520ClientAreaWhateverTheArgumen
 }
 
 INSTANTIATE_TEST_SUITE_P(Arguments, Startup,
-                         testing::Values(L"", L"lyrant.exe Tavelo 0", L"/minimized --help \"x y\""));
+                         testing::Values(L"", L"lyrant.exe Tavelo 0",
+                                         L"/minimized --help \"x y\""));
 
 TEST(Shutdown, TheCloseButtonEndsTheProcessNormally) {
   test::InstallFolder install;

@@ -15,8 +15,7 @@ namespace test {
 using namespace std::chrono_literals;
 
 // Polls `condition` every few milliseconds until it holds or `timeout` passes.
-bool WaitUntil(const std::function<bool()>& condition,
-               std::chrono::milliseconds timeout = 10s);
+bool WaitUntil(const std::function<bool()>& condition, std::chrono::milliseconds timeout = 10s);
 
 // Top-level windows of a process (0: any process), optionally of one class.
 std::vector<HWND> TopLevelWindows(DWORD processId, const wchar_t* className = nullptr);
@@ -28,7 +27,7 @@ struct WindowState {
   std::wstring title;
   bool visible = false;
   bool minimised = false;
-  RECT windowRect{};   // screen coordinates
+  RECT windowRect{};     // screen coordinates
   POINT clientOrigin{};  // screen coordinates of the client area's top-left
   SIZE clientSize{};
 };

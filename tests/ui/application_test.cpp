@@ -9,19 +9,25 @@
 
 namespace {
 
-HINSTANCE ThisModule() { return ::GetModuleHandleW(nullptr); }
+HINSTANCE ThisModule() {
+  return ::GetModuleHandleW(nullptr);
+}
 
 TEST(DefaultTitleFromFileName, KeepsTheNameUpToTheFirstFullStopWithLaterLettersLowered) {
   const struct {
     const wchar_t* fileName;
     const wchar_t* title;
   } cases[] = {
-      {L"Marovex.exe", L"Marovex"},     {L"MAROVEX.EXE", L"Marovex"},
-      {L"marovex.exe", L"marovex"},     {L"Disc.Suite.exe", L"Disc"},
-      {L"NoExtension", L"Noextension"}, {L"\u00c9CRAN\u00c4.exe", L"\u00c9cran\u00e4"},
+      {L"Marovex.exe", L"Marovex"},
+      {L"MAROVEX.EXE", L"Marovex"},
+      {L"marovex.exe", L"marovex"},
+      {L"Disc.Suite.exe", L"Disc"},
+      {L"NoExtension", L"Noextension"},
+      {L"\u00c9CRAN\u00c4.exe", L"\u00c9cran\u00e4"},
       {L".hidden", L""},
   };
-  for (const auto& c : cases) EXPECT_EQ(ui::DefaultTitleFromFileName(c.fileName), c.title) << c.fileName;
+  for (const auto& c : cases)
+    EXPECT_EQ(ui::DefaultTitleFromFileName(c.fileName), c.title) << c.fileName;
 }
 
 TEST(Application, TitleStartsAsTheExeFileName) {

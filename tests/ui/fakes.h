@@ -17,8 +17,7 @@ class RecordingMessageBoxes final : public ui::MessageBoxes {
     UINT type;
   };
 
-  int Show(HWND owner, const std::wstring& text, const std::wstring& caption,
-           UINT type) override {
+  int Show(HWND owner, const std::wstring& text, const std::wstring& caption, UINT type) override {
     shown.push_back({owner, text, caption, type});
     return IDOK;
   }

@@ -19,8 +19,9 @@ class TestForm : public ui::Form {
   static constexpr UINT kProbe = WM_APP + 5;   // records the window's state
 
   explicit TestForm(ui::Application& app) : ui::Form(app) {
-    CreateHandle({.name = L"MarovexTestForm", .background = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1)},
-                 {.style = WS_OVERLAPPEDWINDOW, .left = 10, .top = 10, .width = 300, .height = 200});
+    CreateHandle(
+        {.name = L"MarovexTestForm", .background = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1)},
+        {.style = WS_OVERLAPPEDWINDOW, .left = 10, .top = 10, .width = 300, .height = 200});
   }
 
   int showCount = 0;
