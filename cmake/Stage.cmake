@@ -9,9 +9,14 @@ file(GLOB_RECURSE stage_data CONFIGURE_DEPENDS
 set(stage_commands
   COMMAND ${CMAKE_COMMAND} -E rm -rf "${MAROVEX_STAGE_DIR}"
   COMMAND ${CMAKE_COMMAND} -E make_directory "${MAROVEX_STAGE_DIR}/lang" "${MAROVEX_STAGE_DIR}/ui/marovex"
-  COMMAND ${CMAKE_STRIP} -o "${MAROVEX_STAGE_DIR}/Marovex.exe" "$<TARGET_FILE:Marovex>"
-  COMMAND ${CMAKE_COMMAND} -E copy_directory "${CMAKE_SOURCE_DIR}/data/lang" "${MAROVEX_STAGE_DIR}/lang"
-  COMMAND ${CMAKE_COMMAND} -E copy_directory "${CMAKE_SOURCE_DIR}/data/ui/marovex" "${MAROVEX_STAGE_DIR}/ui/marovex")
+  COMMAND ${CMAKE_STRIP} -o "${MAROVEX_STAGE_DIR}/Marovex.exe" "$<TARGET_FILE:Marovex>")
+foreach(folder lang ui/marovex)
+  if(IS_DIRECTORY "${CMAKE_SOURCE_DIR}/data/${folder}")
+    list(APPEND stage_commands COMMAND ${CMAKE_COMMAND} -E copy_directory
+         "${CMAKE_SOURCE_DIR}/data/${folder}" "${MAROVEX_STAGE_DIR}/${folder}")
+    install(DIRECTORY "${CMAKE_SOURCE_DIR}/data/${folder}/" DESTINATION ${folder})
+  endif()
+endforeach()
 foreach(tool IN LISTS MAROVEX_STANDIN_TOOLS)
   list(APPEND stage_commands
     COMMAND ${CMAKE_COMMAND} -E copy "$<TARGET_FILE:standin>" "${MAROVEX_STAGE_DIR}/${tool}.exe")
@@ -26,7 +31,6 @@ add_custom_command(
   VERBATIM)
 add_custom_target(stage ALL DEPENDS "${CMAKE_BINARY_DIR}/stage.stamp")
 
-# `cmake --install` lays out the same folder (without the stand-ins).
+# `cmake --install` lays out the same folder (without the stand-ins); the data
+# folders are installed above.
 install(TARGETS Marovex RUNTIME DESTINATION .)
-install(DIRECTORY "${CMAKE_SOURCE_DIR}/data/lang/" DESTINATION lang)
-install(DIRECTORY "${CMAKE_SOURCE_DIR}/data/ui/marovex/" DESTINATION ui/marovex)
