@@ -2,7 +2,8 @@
 """Draws the application icon, a disc, and writes it as a Windows icon file.
 
 Ten images, in this order: 48, 32 and 16 pixels at 16 colours; 48, 32 and 16
-pixels at 256 colours; 64, 48, 32 and 16 pixels at 32-bit colour (with alpha).
+pixels at 256 colours; 64, 48, 32 and 16 pixels at 32-bit colour (with alpha;
+the 64 and 48 pixel ones PNG-compressed).
 Run it again after changing the drawing; the generated file is committed.
 
     python3 res/make_icon.py res/Marovex.ico
@@ -127,6 +128,21 @@ def indexed_image(rows, palette, bits):
     return header(size, bits, len(palette)) + pal + bytes(xor) + and_mask(rows)
 
 
+def png_image(rows):
+    """A PNG-compressed entry (Windows Vista and later read these at any size)."""
+    import zlib
+    size = len(rows)
+    raw = b"".join(b"\0" + bytes(c for p in row for c in p) for row in rows)
+
+    def chunk(kind, data):
+        body = kind + data
+        return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body))
+
+    header = struct.pack(">IIBBBBB", size, size, 8, 6, 0, 0, 0)  # 8-bit RGBA
+    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) +
+            chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b""))
+
+
 def truecolour_image(rows):
     size = len(rows)
     xor = bytearray()
@@ -144,7 +160,9 @@ def main(path):
     for size in (48, 32, 16):
         images.append((size, 0, 8, indexed_image(render(size), pal, 8)))
     for size in (64, 48, 32, 16):
-        images.append((size, 0, 32, truecolour_image(render(size))))
+        # The large ones compressed, so the exe stays small.
+        encode = png_image if size >= 48 else truecolour_image
+        images.append((size, 0, 32, encode(render(size))))
 
     out = struct.pack("<HHH", 0, 1, len(images))
     offset = 6 + 16 * len(images)

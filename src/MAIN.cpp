@@ -3,28 +3,124 @@
 #include "ui/application.h"
 #include "ui/error.h"
 
+#include <algorithm>
+#include <type_traits>
+#include <variant>
+#include <vector>
+
 TForm1* Form1 = nullptr;
 
 namespace {
+
+using State = ui::ImageButton::State;
+using PanelField = ui::ImagePanel TForm1::*;
+using ButtonField = ui::ImageButton TForm1::*;
+using LabelField = ui::Label TForm1::*;
+using LinkField = ui::LinkLabel TForm1::*;
+
+enum class Kind { kBackground, kToolButton, kIcon, kDecoration, kHeaderLabel, kInfoLabel, kLink };
+
+struct ControlRow {
+  std::variant<PanelField, ButtonField, LabelField, LinkField> field;
+  Kind kind;
+  ui::Bounds bounds;  // the background relative to the client area, the rest to the background
+  int tabOrder;       // -1: not a tab stop
+};
+
+// The window's controls. Rows later in the table lie above earlier ones; the
+// labels are drawn on the background beneath every button.
+const ControlRow kControls[] = {
+    {&TForm1::suiImagePanel1, Kind::kBackground, {0, -2, 681, 521}, -1},
+    {&TForm1::btn_lyrant, Kind::kToolButton, {89, 160, 160, 145}, 0},
+    {&TForm1::btn_halvor, Kind::kToolButton, {90, 305, 155, 138}, 1},
+    {&TForm1::btn_kinvar, Kind::kToolButton, {428, 160, 156, 145}, 2},
+    {&TForm1::btn_soneva, Kind::kToolButton, {255, 160, 156, 144}, 3},
+    {&TForm1::icon_main, Kind::kIcon, {90, 88, 79, 75}, 4},
+    {&TForm1::icon_halvor, Kind::kIcon, {90, 88, 79, 76}, 5},
+    {&TForm1::icon_soneva, Kind::kIcon, {89, 88, 79, 76}, 6},
+    {&TForm1::icon_kinvar, Kind::kIcon, {90, 88, 79, 77}, 7},
+    {&TForm1::icon_lyrant, Kind::kIcon, {90, 88, 79, 77}, 8},
+    {&TForm1::lb_Header, Kind::kHeaderLabel, {192, 88, 257, 21}, -1},
+    {&TForm1::lb_Info, Kind::kInfoLabel, {192, 115, 425, 39}, -1},
+    {&TForm1::lb_about, Kind::kLink, {260, 496, 48, 13}, -1},
+    {&TForm1::lb_Help, Kind::kLink, {318, 496, 48, 13}, -1},
+    {&TForm1::lb_checknew, Kind::kLink, {382, 496, 48, 13}, -1},
+    {&TForm1::suiImageButton2, Kind::kDecoration, {475, 496, 15, 13}, 9},
+    {&TForm1::lb_www, Kind::kLink, {496, 496, 137, 13}, -1},
+};
+
+// The pictures, in the order they are loaded from the skin folder. Each normal
+// picture's built-in stand-in is the resource named like the file, without ".bmp".
+struct PictureRow {
+  std::variant<PanelField, ButtonField> field;
+  State state;
+  const wchar_t* file;
+};
+
+const PictureRow kPictures[] = {
+    {&TForm1::btn_lyrant, State::kNormal, L"icon01.bmp"},
+    {&TForm1::btn_lyrant, State::kOver, L"icon01_over.bmp"},
+    {&TForm1::btn_lyrant, State::kPressed, L"icon01_down.bmp"},
+    {&TForm1::btn_kinvar, State::kNormal, L"icon03.bmp"},
+    {&TForm1::btn_kinvar, State::kOver, L"icon03_over.bmp"},
+    {&TForm1::btn_kinvar, State::kPressed, L"icon03_down.bmp"},
+    {&TForm1::btn_soneva, State::kNormal, L"icon02.bmp"},
+    {&TForm1::btn_soneva, State::kOver, L"icon02_over.bmp"},
+    {&TForm1::btn_soneva, State::kPressed, L"icon02_down.bmp"},
+    {&TForm1::btn_halvor, State::kNormal, L"icon04.bmp"},
+    {&TForm1::btn_halvor, State::kOver, L"icon04_over.bmp"},
+    {&TForm1::btn_halvor, State::kPressed, L"icon04_down.bmp"},
+    {&TForm1::suiImagePanel1, State::kNormal, L"MAIN.bmp"},
+    {&TForm1::icon_main, State::kNormal, L"info02.bmp"},
+    {&TForm1::icon_lyrant, State::kNormal, L"info03.bmp"},
+    {&TForm1::icon_soneva, State::kNormal, L"info04.bmp"},
+    {&TForm1::icon_kinvar, State::kNormal, L"info05.bmp"},
+    {&TForm1::icon_halvor, State::kNormal, L"info06.bmp"},
+};
+
+std::wstring ResourceNameOf(const wchar_t* file) {
+  std::wstring name(file);
+  name.erase(name.find(L'.'));
+  return name;  // resource names are matched without regard to case
+}
 
 // A fixed dialog frame with only the system close button; not resizable.
 constexpr DWORD kStyle = WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN;
 constexpr DWORD kExStyle = WS_EX_DLGMODALFRAME | WS_EX_CONTROLPARENT;
 
-// Tahoma 8 pt at 96 dots per inch: the window does not scale with the system setting.
-ui::OwnedFont CreateWindowFont() {
+// Tahoma at 96 dots per inch: the window does not scale with the system setting.
+ui::OwnedFont CreateTahoma(int height, int weight, bool underline) {
   LOGFONTW font{};
-  font.lfHeight = -11;
-  font.lfWeight = FW_NORMAL;
+  font.lfHeight = height;
+  font.lfWeight = weight;
+  font.lfUnderline = underline;
   font.lfCharSet = DEFAULT_CHARSET;
-  font.lfQuality = DEFAULT_QUALITY;
   wcscpy_s(font.lfFaceName, L"Tahoma");
   return ui::OwnedFont(::CreateFontIndirectW(&font));
 }
 
 }  // namespace
 
-TForm1::TForm1(ui::Application& app) : ui::Form(app), font_(CreateWindowFont()) {
+TForm1::TForm1(ui::Application& app)
+    : ui::Form(app),
+      suiImagePanel1(app),
+      btn_lyrant(app),
+      btn_halvor(app),
+      btn_kinvar(app),
+      btn_soneva(app),
+      icon_main(app),
+      icon_halvor(app),
+      icon_soneva(app),
+      icon_kinvar(app),
+      icon_lyrant(app),
+      lb_about(app, app.ShellOpen()),
+      lb_Help(app, app.ShellOpen()),
+      lb_checknew(app, app.ShellOpen()),
+      suiImageButton2(app),
+      lb_www(app, app.ShellOpen()),
+      windowFont_(CreateTahoma(-11, FW_NORMAL, false)),
+      headerFont_(CreateTahoma(-13, FW_BOLD, false)),
+      linkFont_(CreateTahoma(-11, FW_NORMAL, true)) {
   const HICON icon = ::LoadIconW(app.Instance(), L"MAINICON");
   const ui::WindowClass windowClass{
       .name = L"TForm1",
@@ -41,10 +137,93 @@ TForm1::TForm1(ui::Application& app) : ui::Form(app), font_(CreateWindowFont()) 
                              .width = outer.cx,
                              .height = outer.cy,
                              .text = app.Title().c_str()});
+  CreateControls();
 }
 
-void TForm1::FormShow() {}
+std::wstring TForm1::SkinFolder() { return ui::ExeFolder() + L"ui/marovex/"; }
 
-LRESULT TForm1::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
-  return ui::Form::HandleMessage(message, wParam, lParam);
+void TForm1::CreateControls() {
+  const HWND panel = [&] {
+    suiImagePanel1.Create(Handle(), kControls[0].bounds, RGB(255, 255, 255));
+    return suiImagePanel1.Handle();
+  }();
+  std::vector<std::pair<int, HWND>> tabStops;
+  for (const ControlRow& row : kControls) {
+    std::visit(
+        [&](auto field) {
+          using Field = decltype(field);
+          auto& control = this->*field;
+          if constexpr (std::is_same_v<Field, ButtonField>) {
+            control.Create(panel, row.bounds,
+                           {.transparent = row.kind == Kind::kDecoration,
+                            .sizeToPicture = row.kind == Kind::kDecoration,
+                            .keyboardClick = row.kind == Kind::kToolButton});
+            tabStops.emplace_back(row.tabOrder, control.Handle());
+          } else if constexpr (std::is_same_v<Field, LabelField>) {
+            const bool header = row.kind == Kind::kHeaderLabel;
+            suiImagePanel1.AddLabel(control, row.bounds,
+                                    {.font = header ? headerFont_.Get() : windowFont_.Get(),
+                                     .colour = ::GetSysColor(COLOR_WINDOWTEXT)});
+          } else if constexpr (std::is_same_v<Field, LinkField>) {
+            control.Create(panel, row.bounds, linkFont_.Get());
+            // Drawn on the background, beneath every button.
+            ::SetWindowPos(control.Handle(), HWND_BOTTOM, 0, 0, 0, 0,
+                           SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+          }
+        },
+        row.field);
+  }
+  std::sort(tabStops.begin(), tabStops.end());
+  std::vector<HWND> tabOrder;
+  for (const auto& [order, handle] : tabStops) tabOrder.push_back(handle);
+  SetTabOrder(std::move(tabOrder));
+
+  const HMODULE module = App().Instance();
+  for (const PictureRow& row : kPictures) {
+    std::visit(
+        [&](auto field) {
+          auto& control = this->*field;
+          if constexpr (std::is_same_v<decltype(field), PanelField>) {
+            control.Slot().SetBuiltIn(module, ResourceNameOf(row.file));
+          } else if (row.state == State::kNormal) {
+            control.Slot(row.state).SetBuiltIn(module, ResourceNameOf(row.file));
+          }
+        },
+        row.field);
+  }
+  suiImageButton2.SetPicture(State::kNormal, ui::LoadPictureResource(module, L"DECORATION"));
+}
+
+void TForm1::FormShow() {
+  ShowRestState();
+  LoadPictures();
+}
+
+void TForm1::ShowRestState() {
+  icon_main.SetVisible(true);
+  icon_lyrant.SetVisible(false);
+  icon_soneva.SetVisible(false);
+  icon_kinvar.SetVisible(false);
+  icon_halvor.SetVisible(false);
+  lb_Header.SetText(texts_.RestTitle);
+  lb_Info.SetText(texts_.RestContent);
+}
+
+void TForm1::LoadPictures() {
+  // In order; a picture that cannot be loaded ends the loading, and the controls
+  // after it keep their built-in pictures.
+  const std::wstring folder = SkinFolder();
+  for (const PictureRow& row : kPictures) {
+    ui::Picture picture = ui::LoadPictureFile(folder + row.file);
+    std::visit(
+        [&](auto field) {
+          auto& control = this->*field;
+          if constexpr (std::is_same_v<decltype(field), PanelField>) {
+            control.SetPicture(std::move(picture));
+          } else {
+            control.SetPicture(row.state, std::move(picture));
+          }
+        },
+        row.field);
+  }
 }

@@ -4,6 +4,26 @@
 
 #include "ui/form.h"
 #include "ui/handles.h"
+#include "ui/image_button.h"
+#include "ui/image_panel.h"
+#include "ui/label.h"
+#include "ui/link_label.h"
+
+#include <string>
+
+// The texts the launcher window keeps after it was first shown.
+struct LauncherTexts {
+  struct Tool {
+    std::wstring title;
+    std::wstring content;
+  };
+  std::wstring RestTitle;
+  std::wstring RestContent;
+  Tool lyrant, soneva, kinvar, halvor;
+  std::wstring StartErrorText;
+  std::wstring ErrorPageUrl;
+  std::wstring ErrorCaption;
+};
 
 class TForm1 final : public ui::Form {
  public:
@@ -12,14 +32,43 @@ class TForm1 final : public ui::Form {
 
   explicit TForm1(ui::Application& app);
 
-  HFONT WindowFont() const { return font_.Get(); }
+  HFONT WindowFont() const { return windowFont_.Get(); }
+
+  // The skin folder: the exe's folder followed by "ui/marovex/".
+  static std::wstring SkinFolder();
+
+  ui::ImagePanel suiImagePanel1;
+  ui::ImageButton btn_lyrant;
+  ui::ImageButton btn_halvor;
+  ui::ImageButton btn_kinvar;
+  ui::ImageButton btn_soneva;
+  ui::ImageButton icon_main;
+  ui::ImageButton icon_halvor;
+  ui::ImageButton icon_soneva;
+  ui::ImageButton icon_kinvar;
+  ui::ImageButton icon_lyrant;
+  ui::Label lb_Header;
+  ui::Label lb_Info;
+  ui::LinkLabel lb_about;
+  ui::LinkLabel lb_Help;
+  ui::LinkLabel lb_checknew;
+  ui::ImageButton suiImageButton2;
+  ui::LinkLabel lb_www;
+
+  const LauncherTexts& Texts() const { return texts_; }
 
  protected:
   void FormShow() override;
-  LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
 
  private:
-  ui::OwnedFont font_;
+  void CreateControls();
+  void ShowRestState();
+  void LoadPictures();
+
+  ui::OwnedFont windowFont_;
+  ui::OwnedFont headerFont_;
+  ui::OwnedFont linkFont_;
+  LauncherTexts texts_;
 };
 
 extern TForm1* Form1;

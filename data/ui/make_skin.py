@@ -837,6 +837,10 @@ def main():
         x, y, w, h = DECORATION
         designer["decoration"] = designer["MAIN"].crop(x, y, w, h)
         for name, picture in sorted(designer.items()):
+            # The exe carries only each control's normal picture, to stay small:
+            # a button shows it in every state until the skin's files are loaded.
+            if name.endswith(("_over", "_down")):
+                continue
             write(os.path.join(DESIGNER_DIR, name + ".bmp"), bmp8(picture))
     finally:
         ws.close()

@@ -4,13 +4,12 @@
 #include "ui/error.h"
 
 namespace ui {
-namespace {
 
-std::wstring ModuleFileName(HINSTANCE instance) {
+std::wstring ModuleFileName(HMODULE module) {
   std::wstring path(MAX_PATH, L'\0');
   for (;;) {
     const DWORD length =
-        ::GetModuleFileNameW(instance, path.data(), static_cast<DWORD>(path.size()));
+        ::GetModuleFileNameW(module, path.data(), static_cast<DWORD>(path.size()));
     if (length < path.size()) {
       path.resize(length);
       return path;
@@ -18,6 +17,13 @@ std::wstring ModuleFileName(HINSTANCE instance) {
     path.resize(path.size() * 2);
   }
 }
+
+std::wstring ExeFolder() {
+  const std::wstring path = ModuleFileName(nullptr);
+  return path.substr(0, path.find_last_of(L"\\/") + 1);
+}
+
+namespace {
 
 std::wstring FileNameOf(const std::wstring& path) {
   const auto separator = path.find_last_of(L"\\/:");
@@ -34,10 +40,10 @@ std::wstring DefaultTitleFromFileName(const std::wstring& fileName) {
   return title;
 }
 
-Application::Application(HINSTANCE instance, int showCommand, MessageBoxes& boxes)
+Application::Application(HINSTANCE instance, int showCommand, Services services)
     : instance_(instance),
       showCommand_(showCommand),
-      boxes_(boxes),
+      services_(services),
       title_(DefaultTitleFromFileName(FileNameOf(ModuleFileName(nullptr)))) {}
 
 Application::~Application() {
@@ -101,7 +107,7 @@ void Application::Restore() {
 void Application::ShowException(const std::wstring& message) {
   HWND owner = ::GetActiveWindow();
   if (!owner && mainForm_) owner = mainForm_->Handle();
-  boxes_.Show(owner, marovex::WithClosingFullStop(message), title_, MB_OK | MB_ICONSTOP);
+  Boxes().Show(owner, marovex::WithClosingFullStop(message), title_, MB_OK | MB_ICONSTOP);
 }
 
 void Application::HandleException() noexcept {

@@ -6,6 +6,7 @@
 #include "ui/com.h"
 #include "ui/form.h"
 #include "ui/message_boxes.h"
+#include "ui/shell.h"
 
 #include <windows.h>
 
@@ -15,12 +16,18 @@
 
 namespace ui {
 
+// What the program asks of the system that tests answer themselves.
+struct Services {
+  MessageBoxes* boxes = &SystemMessageBoxes();
+  Shell* shell = &SystemShell();
+};
+
 class Application {
  public:
   // `showCommand` is how the program was asked to show its main window (the
   // value WinMain receives). Initialises OLE for the calling (GUI) thread.
   explicit Application(HINSTANCE instance, int showCommand = SW_SHOWNORMAL,
-                       MessageBoxes& boxes = SystemMessageBoxes());
+                       Services services = {});
   ~Application();
   Application(const Application&) = delete;
   Application& operator=(const Application&) = delete;
@@ -58,7 +65,8 @@ class Application {
 
   HINSTANCE Instance() const { return instance_; }
   Form* MainForm() const { return mainForm_; }
-  MessageBoxes& Boxes() const { return boxes_; }
+  MessageBoxes& Boxes() const { return *services_.boxes; }
+  Shell& ShellOpen() const { return *services_.shell; }
   bool OleReady() const { return ole_.Initialised(); }
 
  private:
@@ -66,7 +74,7 @@ class Application {
 
   HINSTANCE instance_;
   int showCommand_;
-  MessageBoxes& boxes_;
+  Services services_;
   OleSession ole_;
   std::wstring title_;
   Form* mainForm_ = nullptr;
@@ -74,6 +82,11 @@ class Application {
   bool terminated_ = false;
   int exitCode_ = 0;
 };
+
+// The full path of a module (nullptr: the exe), however long.
+std::wstring ModuleFileName(HMODULE module);
+// The exe's folder with its trailing separator.
+std::wstring ExeFolder();
 
 // "Marovex.exe" gives "Marovex"; "MAROVEX.EXE" gives "Marovex".
 std::wstring DefaultTitleFromFileName(const std::wstring& fileName);

@@ -1,6 +1,7 @@
 #include "ui/form.h"
 
 #include "ui/application.h"
+#include "ui/control.h"
 
 namespace ui {
 
@@ -25,6 +26,24 @@ LRESULT Form::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
       // A minimised form is about to be restored.
       RunShowHandlerOnce();
       return TRUE;
+    case WM_ACTIVATE:
+      if (LOWORD(wParam) == WA_INACTIVE) {
+        const HWND focus = ::GetFocus();
+        if (focus && ::IsChild(Handle(), focus)) lastFocus_ = focus;
+      } else if (!HIWORD(wParam) && !tabOrder_.empty()) {
+        RestoreFocus();
+        return 0;
+      }
+      break;
+    case WM_SETFOCUS:
+      if (!tabOrder_.empty()) {
+        RestoreFocus();
+        return 0;
+      }
+      break;
+    case kSelectNextControl:
+      SelectNextControl(reinterpret_cast<HWND>(lParam), wParam != FALSE);
+      return 0;
     case WM_DESTROY:
       if (App().MainForm() == this) App().Terminate();
       break;
@@ -42,6 +61,33 @@ void Form::RunShowHandlerOnce() {
   } catch (...) {
     // The rest of the handler is skipped; the form is shown all the same.
     App().HandleException();
+  }
+}
+
+bool Form::FocusControl(HWND control) {
+  if (!control || !::IsWindow(control) || !::IsWindowVisible(control) ||
+      !::IsWindowEnabled(control)) {
+    return false;
+  }
+  ::SetFocus(control);
+  return true;
+}
+
+void Form::RestoreFocus() {
+  if (FocusControl(lastFocus_)) return;
+  for (HWND control : tabOrder_) {
+    if (FocusControl(control)) return;
+  }
+}
+
+void Form::SelectNextControl(HWND from, bool forward) {
+  const auto count = static_cast<int>(tabOrder_.size());
+  int at = 0;
+  while (at < count && tabOrder_[static_cast<size_t>(at)] != from) ++at;
+  if (at == count) at = forward ? -1 : 0;
+  for (int step = 1; step <= count; ++step) {
+    const int next = ((at + (forward ? step : -step)) % count + count) % count;
+    if (FocusControl(tabOrder_[static_cast<size_t>(next)])) return;
   }
 }
 

@@ -6,14 +6,22 @@
 
 #include "ui/window.h"
 
+#include <vector>
+
 namespace ui {
 
+// Keyboard focus: Tab and Shift+Tab walk the form's tab order (hidden and
+// disabled controls are skipped). When the form is activated the focus goes back
+// to the control that had it when the form was last left, or else to the first
+// control in tab order.
 class Form : public Window {
  public:
   bool ShowHandlerRan() const { return showHandlerRan_; }
 
  protected:
   using Window::Window;
+
+  void SetTabOrder(std::vector<HWND> controls) { tabOrder_ = std::move(controls); }
 
   // The show handler (the form's `FormShow`).
   virtual void FormShow() {}
@@ -22,8 +30,13 @@ class Form : public Window {
 
  private:
   void RunShowHandlerOnce();
+  void SelectNextControl(HWND from, bool forward);
+  bool FocusControl(HWND control);
+  void RestoreFocus();
 
   bool showHandlerRan_ = false;
+  std::vector<HWND> tabOrder_;
+  HWND lastFocus_ = nullptr;
 };
 
 // The outer size of a window whose client area is `width` x `height`.

@@ -32,7 +32,7 @@ TEST(DefaultTitleFromFileName, KeepsTheNameUpToTheFirstFullStopWithLaterLettersL
 
 TEST(Application, TitleStartsAsTheExeFileName) {
   test::RecordingMessageBoxes boxes;
-  ui::Application app(ThisModule(), SW_SHOWNORMAL, boxes);
+  ui::Application app(ThisModule(), SW_SHOWNORMAL, {.boxes = &boxes});
   EXPECT_EQ(app.Title(), L"Marovexuitests");  // this exe is MarovexUiTests.exe
   app.SetTitle(L"Disc Suite 3.5");
   EXPECT_EQ(app.Title(), L"Disc Suite 3.5");
@@ -40,7 +40,7 @@ TEST(Application, TitleStartsAsTheExeFileName) {
 
 TEST(Application, InitialisesOleForTheGuiThread) {
   test::RecordingMessageBoxes boxes;
-  ui::Application app(ThisModule(), SW_SHOWNORMAL, boxes);
+  ui::Application app(ThisModule(), SW_SHOWNORMAL, {.boxes = &boxes});
   EXPECT_TRUE(app.OleReady());
   // OLE is already initialised on this thread: a second initialisation says so.
   const HRESULT again = ::OleInitialize(nullptr);
@@ -51,7 +51,7 @@ TEST(Application, InitialisesOleForTheGuiThread) {
 class ErrorReport : public testing::Test {
  protected:
   test::RecordingMessageBoxes boxes;
-  ui::Application app{ThisModule(), SW_SHOWNORMAL, boxes};
+  ui::Application app{ThisModule(), SW_SHOWNORMAL, {.boxes = &boxes}};
   test::TestForm* form = nullptr;
 
   void SetUp() override { app.CreateForm(form); }
@@ -95,7 +95,7 @@ TEST_F(ErrorReport, TheMessageLoopGoesOnAfterAHandlerFailed) {
 }
 
 TEST(ErrorReportOnScreen, IsARealMessageBoxWithCaptionTextErrorIconAndOk) {
-  ui::Application app(ThisModule(), SW_SHOWNORMAL, ui::SystemMessageBoxes());
+  ui::Application app(ThisModule(), SW_SHOWNORMAL);
   app.SetTitle(L"Marovex Disc Suite");
   std::optional<test::MessageBoxView> seen;
   std::thread user([&] {

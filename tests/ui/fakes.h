@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ui/message_boxes.h"
+#include "ui/shell.h"
 
 #include <string>
 #include <vector>
@@ -23,6 +24,13 @@ class RecordingMessageBoxes final : public ui::MessageBoxes {
   }
 
   std::vector<Box> shown;
+};
+
+// Records what would have been opened through the shell.
+class RecordingShell final : public ui::Shell {
+ public:
+  void Open(const std::wstring& address) override { opened.push_back(address); }
+  std::vector<std::wstring> opened;
 };
 
 }  // namespace test

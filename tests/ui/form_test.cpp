@@ -11,7 +11,7 @@ namespace {
 class FormShow : public testing::Test {
  protected:
   test::RecordingMessageBoxes boxes;
-  ui::Application app{::GetModuleHandleW(nullptr), SW_SHOWNORMAL, boxes};
+  ui::Application app{::GetModuleHandleW(nullptr), SW_SHOWNORMAL, {.boxes = &boxes}};
   test::TestForm* form = nullptr;
 
   void SetUp() override { app.CreateForm(form); }
@@ -104,7 +104,7 @@ class Run : public testing::Test {
 };
 
 TEST_F(Run, ShowsTheMainFormAndEndsWhenItIsClosed) {
-  ui::Application app(::GetModuleHandleW(nullptr), SW_SHOWNORMAL, boxes);
+  ui::Application app(::GetModuleHandleW(nullptr), SW_SHOWNORMAL, {.boxes = &boxes});
   test::TestForm* main = nullptr;
   test::TestForm* second = nullptr;
   app.CreateForm(main);
@@ -136,7 +136,7 @@ TEST_F(Run, UsesTheShowCommandTheProgramWasStartedWith) {
       {SW_HIDE, false, false, 1},  // a launcher started hidden could not be used
   };
   for (const auto& c : cases) {
-    ui::Application app(::GetModuleHandleW(nullptr), c.command, boxes);
+    ui::Application app(::GetModuleHandleW(nullptr), c.command, {.boxes = &boxes});
     test::TestForm* main = nullptr;
     app.CreateForm(main);
     // Looked at from inside the loop, then closed.
@@ -152,7 +152,7 @@ TEST_F(Run, UsesTheShowCommandTheProgramWasStartedWith) {
 
 TEST(ProcessMessages, DispatchesWhatIsWaitingAndLeavesAQuitRequestForTheLoop) {
   test::RecordingMessageBoxes boxes;
-  ui::Application app(::GetModuleHandleW(nullptr), SW_SHOWNORMAL, boxes);
+  ui::Application app(::GetModuleHandleW(nullptr), SW_SHOWNORMAL, {.boxes = &boxes});
   test::TestForm* form = nullptr;
   app.CreateForm(form);
   ::PostMessageW(form->Handle(), test::TestForm::kThrowStd, 0, 0);

@@ -10,7 +10,7 @@ namespace {
 class WindowSet : public testing::Test {
  protected:
   test::RecordingMessageBoxes boxes;
-  ui::Application app{::GetModuleHandleW(nullptr), SW_SHOWNORMAL, boxes};
+  ui::Application app{::GetModuleHandleW(nullptr), SW_SHOWNORMAL, {.boxes = &boxes}};
 
   void SetUp() override { CreateWindowSet(app); }
 };

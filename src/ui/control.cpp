@@ -1,0 +1,56 @@
+#include "ui/control.h"
+
+namespace ui {
+
+void Control::CreateControl(const WindowClass& windowClass, HWND parent, const Bounds& bounds,
+                            DWORD extraStyle, const wchar_t* text) {
+  CreateHandle(windowClass, {.style = WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | extraStyle,
+                             .left = bounds.left,
+                             .top = bounds.top,
+                             .width = bounds.width,
+                             .height = bounds.height,
+                             .parent = parent,
+                             .text = text});
+  // Controls created later lie above those created earlier.
+  ::SetWindowPos(Handle(), HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+}
+
+void Control::SetVisible(bool visible) {
+  if (Visible() != visible) ::ShowWindow(Handle(), visible ? SW_SHOWNA : SW_HIDE);
+}
+
+bool Control::Visible() const {
+  return (::GetWindowLongW(Handle(), GWL_STYLE) & WS_VISIBLE) != 0;
+}
+
+Bounds Control::GetBounds() const {
+  RECT rect{};
+  ::GetWindowRect(Handle(), &rect);
+  ::MapWindowPoints(nullptr, ::GetParent(Handle()), reinterpret_cast<POINT*>(&rect), 2);
+  return {rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top};
+}
+
+void Control::SetSize(int width, int height) {
+  ::SetWindowPos(Handle(), nullptr, 0, 0, width, height,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+LRESULT Control::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case WM_KEYDOWN:
+      if (wParam == VK_TAB) {
+        const bool forward = ::GetKeyState(VK_SHIFT) >= 0;
+        ::SendMessageW(::GetAncestor(Handle(), GA_ROOT), kSelectNextControl, forward,
+                       reinterpret_cast<LPARAM>(Handle()));
+        return 0;
+      }
+      break;
+    case WM_ERASEBKGND:
+      return 1;  // WM_PAINT covers every pixel
+    default:
+      break;
+  }
+  return Window::HandleMessage(message, wParam, lParam);
+}
+
+}  // namespace ui

@@ -1,0 +1,38 @@
+#pragma once
+
+// The base of our child controls.
+
+#include "ui/window.h"
+
+namespace ui {
+
+// A control's place in its parent: left, top, width, height in pixels.
+struct Bounds {
+  int left = 0;
+  int top = 0;
+  int width = 0;
+  int height = 0;
+};
+
+// Asks the top-level window to move the focus on from the control (lParam) to
+// the next one in its tab order (wParam TRUE) or the previous one (FALSE).
+inline constexpr UINT kSelectNextControl = WM_APP + 0x300;
+
+class Control : public Window {
+ public:
+  void SetVisible(bool visible);
+  bool Visible() const;
+  Bounds GetBounds() const;  // in the parent's client coordinates
+  void SetSize(int width, int height);
+
+ protected:
+  using Window::Window;
+
+  void CreateControl(const WindowClass& windowClass, HWND parent, const Bounds& bounds,
+                     DWORD extraStyle = 0, const wchar_t* text = L"");
+
+  // Tab and Shift+Tab move the focus on; controls paint their whole area.
+  LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
+};
+
+}  // namespace ui

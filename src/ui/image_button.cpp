@@ -1,0 +1,148 @@
+#include "ui/image_button.h"
+
+#include "ui/handles.h"
+#include "ui/paint.h"
+
+#include <windowsx.h>
+
+namespace ui {
+
+void ImageButton::Create(HWND parent, const Bounds& bounds, const Options& options) {
+  options_ = options;
+  CreateControl({.name = L"MarovexImageButton"}, parent, bounds, WS_TABSTOP);
+}
+
+void ImageButton::SetPicture(State state, Picture picture) {
+  Slot(state).Set(std::move(picture));
+  if (state == State::kNormal && options_.sizeToPicture) SizeToPicture();
+  ::InvalidateRect(Handle(), nullptr, FALSE);
+}
+
+void ImageButton::SizeToPicture() {
+  const Picture& picture = Slot(State::kNormal).Get();
+  if (!picture.Empty()) SetSize(picture.Width(), picture.Height());
+}
+
+void ImageButton::SetEnabled(bool enabled) {
+  ::EnableWindow(Handle(), enabled);
+  ::InvalidateRect(Handle(), nullptr, FALSE);
+}
+
+bool ImageButton::Enabled() const { return ::IsWindowEnabled(Handle()) != FALSE; }
+
+void ImageButton::SetAccessibleName(const std::wstring& name) {
+  ::SetWindowTextW(Handle(), name.c_str());
+}
+
+ImageButton::State ImageButton::ShownState() const {
+  if (!Enabled()) return State::kDisabled;
+  if (pressedByKey_ || (pressedByMouse_ && pointerOver_)) return State::kPressed;
+  if (pointerOver_ && !pressedByMouse_) return State::kOver;
+  return State::kNormal;
+}
+
+void ImageButton::Paint(HDC dc, const RECT& client) const {
+  const auto shown = static_cast<size_t>(ShownState());
+  const Picture& own = pictures_[shown].Get();
+  const Picture& picture = own.Empty() ? pictures_[0].Get() : own;
+  if (options_.transparent) {
+    PaintParentBackground(Handle(), dc);
+  } else {
+    ::FillRect(dc, &client, ::GetSysColorBrush(COLOR_BTNFACE));
+  }
+  DrawPicture(dc, picture, 0, 0, client, options_.transparent);
+}
+
+bool ImageButton::ContainsPoint(POINT point) const {
+  RECT client{};
+  ::GetClientRect(Handle(), &client);
+  return ::PtInRect(&client, point) != FALSE;
+}
+
+void ImageButton::SetPointerOver(bool over) {
+  if (pointerOver_ == over) return;
+  pointerOver_ = over;
+  ::InvalidateRect(Handle(), nullptr, FALSE);
+  if (over) {
+    // Windows reports the pointer leaving only when asked, each time anew.
+    TRACKMOUSEEVENT track{sizeof track, TME_LEAVE, Handle(), 0};
+    ::TrackMouseEvent(&track);
+    Fire(onMouseEnter);
+  } else {
+    Fire(onMouseLeave);
+  }
+}
+
+void ImageButton::PointerMoved(POINT point) { SetPointerOver(ContainsPoint(point)); }
+
+void ImageButton::SetPressed(bool& flag, bool pressed) {
+  if (flag == pressed) return;
+  flag = pressed;
+  ::InvalidateRect(Handle(), nullptr, FALSE);
+}
+
+LRESULT ImageButton::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case WM_PAINT: {
+      BufferedPaint paint(Handle());
+      Paint(paint.Dc(), paint.Client());
+      return 0;
+    }
+    case WM_PRINTCLIENT: {
+      RECT client{};
+      ::GetClientRect(Handle(), &client);
+      Paint(reinterpret_cast<HDC>(wParam), client);
+      return 0;
+    }
+    case WM_MOUSEMOVE:
+      PointerMoved({GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
+      return 0;
+    case WM_MOUSELEAVE:
+      // While the button holds the mouse, moves outside report the leave.
+      if (!pressedByMouse_) SetPointerOver(false);
+      return 0;
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONDBLCLK:
+      ::SetFocus(Handle());
+      ::SetCapture(Handle());
+      SetPressed(pressedByMouse_, true);
+      PointerMoved({GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
+      return 0;
+    case WM_LBUTTONUP: {
+      const bool click = pressedByMouse_ && pointerOver_;
+      SetPressed(pressedByMouse_, false);
+      if (::GetCapture() == Handle()) ::ReleaseCapture();
+      PointerMoved({GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
+      if (click) Fire(onClick);
+      return 0;
+    }
+    case WM_CAPTURECHANGED:
+      SetPressed(pressedByMouse_, false);
+      return 0;
+    case WM_KEYDOWN:
+      if (options_.keyboardClick && (wParam == VK_SPACE || wParam == VK_RETURN)) {
+        if (!pressedByKey_) pressedKey_ = wParam;
+        SetPressed(pressedByKey_, true);
+        return 0;
+      }
+      break;
+    case WM_KEYUP:
+      if (pressedByKey_ && wParam == pressedKey_) {
+        SetPressed(pressedByKey_, false);
+        Fire(onClick);
+        return 0;
+      }
+      break;
+    case WM_KILLFOCUS:
+      SetPressed(pressedByKey_, false);
+      break;
+    case WM_ENABLE:
+      ::InvalidateRect(Handle(), nullptr, FALSE);
+      break;
+    default:
+      break;
+  }
+  return Control::HandleMessage(message, wParam, lParam);
+}
+
+}  // namespace ui

@@ -1,0 +1,49 @@
+#include "ui/image_panel.h"
+
+#include "ui/handles.h"
+#include "ui/paint.h"
+
+namespace ui {
+
+void ImagePanel::Create(HWND parent, const Bounds& bounds, COLORREF fillColour) {
+  fill_ = fillColour;
+  CreateControl({.name = L"MarovexImagePanel"}, parent, bounds,
+                WS_CLIPCHILDREN);
+}
+
+void ImagePanel::SetPicture(ui::Picture picture) {
+  picture_.Set(std::move(picture));
+  ::InvalidateRect(Handle(), nullptr, FALSE);
+}
+
+void ImagePanel::AddLabel(Label& label, const Bounds& bounds, const Label::Style& style) {
+  label.Attach(Handle(), bounds, style);
+  labels_.push_back(&label);
+}
+
+void ImagePanel::Paint(HDC dc, const RECT& client) const {
+  const OwnedBrush fill(::CreateSolidBrush(fill_));
+  ::FillRect(dc, &client, fill.Get());
+  DrawPicture(dc, picture_.Get(), 0, 0, client);
+  for (const Label* label : labels_) label->Draw(dc);
+}
+
+LRESULT ImagePanel::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case WM_PAINT: {
+      BufferedPaint paint(Handle());
+      Paint(paint.Dc(), paint.Client());
+      return 0;
+    }
+    case WM_PRINTCLIENT: {
+      RECT client{};
+      ::GetClientRect(Handle(), &client);
+      Paint(reinterpret_cast<HDC>(wParam), client);
+      return 0;
+    }
+    default:
+      return Control::HandleMessage(message, wParam, lParam);
+  }
+}
+
+}  // namespace ui

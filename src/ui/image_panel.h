@@ -1,0 +1,36 @@
+#pragma once
+
+// A panel showing one picture unscaled from its top-left corner; where the
+// picture is smaller than the panel the rest is filled with the panel's colour.
+// It draws the labels placed on it, beneath its child controls.
+
+#include "ui/control.h"
+#include "ui/label.h"
+#include "ui/picture_slot.h"
+
+#include <vector>
+
+namespace ui {
+
+class ImagePanel final : public Control {
+ public:
+  explicit ImagePanel(Application& app) : Control(app) {}
+
+  void Create(HWND parent, const Bounds& bounds, COLORREF fillColour);
+
+  PictureSlot& Slot() { return picture_; }
+  void SetPicture(ui::Picture picture);
+  void AddLabel(Label& label, const Bounds& bounds, const Label::Style& style);
+
+ protected:
+  LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
+
+ private:
+  void Paint(HDC dc, const RECT& client) const;
+
+  COLORREF fill_ = RGB(255, 255, 255);
+  PictureSlot picture_;
+  std::vector<const Label*> labels_;
+};
+
+}  // namespace ui

@@ -1,0 +1,105 @@
+#include "ui/link_label.h"
+
+#include "ui/handles.h"
+#include "ui/paint.h"
+
+#include <windowsx.h>
+
+#include <algorithm>
+
+namespace ui {
+
+bool HasAddress(const std::wstring& address) {
+  return std::any_of(address.begin(), address.end(), [](wchar_t c) { return c > L' ' && c != 0x7F; });
+}
+
+void LinkLabel::Create(HWND parent, const Bounds& bounds, HFONT font) {
+  font_ = font;
+  CreateControl({.name = L"MarovexLinkLabel", .cursor = ::LoadCursorW(nullptr, IDC_HAND)}, parent,
+                bounds);
+}
+
+void LinkLabel::SetCaption(const std::wstring& caption) {
+  ::SetWindowTextW(Handle(), caption.c_str());
+  // One line of the caption in the label's font; left and top stay where they are.
+  const WindowDc dc(Handle());
+  const SelectedObject font(dc.Get(), font_);
+  SIZE extent{};
+  ::GetTextExtentPoint32W(dc.Get(), caption.c_str(), static_cast<int>(caption.size()), &extent);
+  TEXTMETRICW metrics{};
+  ::GetTextMetricsW(dc.Get(), &metrics);
+  SetSize(extent.cx, metrics.tmHeight);
+  ::InvalidateRect(Handle(), nullptr, FALSE);
+}
+
+std::wstring LinkLabel::Caption() const {
+  std::wstring text(static_cast<size_t>(::GetWindowTextLengthW(Handle())) + 1, L'\0');
+  text.resize(static_cast<size_t>(::GetWindowTextW(Handle(), text.data(), static_cast<int>(text.size()))));
+  return text;
+}
+
+void LinkLabel::Click() {
+  if (HasAddress(address_)) shell_.Open(address_);  // the stored address, untrimmed
+}
+
+void LinkLabel::Paint(HDC dc) const {
+  PaintParentBackground(Handle(), dc);
+  const std::wstring caption = Caption();
+  const SelectedObject font(dc, font_);
+  ::SetBkMode(dc, TRANSPARENT);
+  ::SetTextColor(dc, TextColour());
+  RECT client{};
+  ::GetClientRect(Handle(), &client);
+  ::DrawTextW(dc, caption.c_str(), static_cast<int>(caption.size()), &client,
+              DT_NOPREFIX | DT_SINGLELINE | DT_LEFT | DT_TOP);
+}
+
+void LinkLabel::SetPointerOver(bool over) {
+  if (pointerOver_ == over) return;
+  pointerOver_ = over;
+  if (over) {
+    TRACKMOUSEEVENT track{sizeof track, TME_LEAVE, Handle(), 0};
+    ::TrackMouseEvent(&track);
+  }
+  ::InvalidateRect(Handle(), nullptr, FALSE);
+}
+
+LRESULT LinkLabel::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case WM_PAINT: {
+      BufferedPaint paint(Handle());
+      Paint(paint.Dc());
+      return 0;
+    }
+    case WM_PRINTCLIENT:
+      Paint(reinterpret_cast<HDC>(wParam));
+      return 0;
+    case WM_MOUSEMOVE: {
+      RECT client{};
+      ::GetClientRect(Handle(), &client);
+      SetPointerOver(::PtInRect(&client, {GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)}) != FALSE);
+      return 0;
+    }
+    case WM_MOUSELEAVE:
+      if (!pressed_) SetPointerOver(false);
+      return 0;
+    case WM_LBUTTONDOWN:
+      pressed_ = true;
+      ::SetCapture(Handle());
+      return 0;
+    case WM_LBUTTONUP: {
+      const bool click = pressed_ && pointerOver_;
+      pressed_ = false;
+      if (::GetCapture() == Handle()) ::ReleaseCapture();
+      if (click) Click();
+      return 0;
+    }
+    case WM_CAPTURECHANGED:
+      pressed_ = false;
+      return 0;
+    default:
+      return Control::HandleMessage(message, wParam, lParam);
+  }
+}
+
+}  // namespace ui

@@ -1,0 +1,50 @@
+#pragma once
+
+// A web link: its caption underlined, blue, red while the pointer is over it,
+// with the hand pointer; transparent over its parent's picture. It sizes itself
+// to its caption (one line; its left and top stay put). A click opens its
+// address through the shell unless the address is blank.
+
+#include "ui/control.h"
+#include "ui/shell.h"
+
+#include <string>
+
+namespace ui {
+
+class LinkLabel final : public Control {
+ public:
+  static constexpr COLORREF kLinkColour = RGB(0, 0, 255);
+  static constexpr COLORREF kHoverColour = RGB(255, 0, 0);
+
+  LinkLabel(Application& app, Shell& shell) : Control(app), shell_(shell) {}
+
+  void Create(HWND parent, const Bounds& bounds, HFONT font);
+
+  void SetCaption(const std::wstring& caption);
+  std::wstring Caption() const;
+  void SetAddress(std::wstring address) { address_ = std::move(address); }
+  const std::wstring& Address() const { return address_; }
+  bool PointerOver() const { return pointerOver_; }
+  COLORREF TextColour() const { return pointerOver_ ? kHoverColour : kLinkColour; }
+
+  void Click();
+
+ protected:
+  LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
+
+ private:
+  void Paint(HDC dc) const;
+  void SetPointerOver(bool over);
+
+  Shell& shell_;
+  HFONT font_ = nullptr;
+  std::wstring address_;
+  bool pointerOver_ = false;
+  bool pressed_ = false;
+};
+
+// True when `address` holds more than blanks and control characters.
+bool HasAddress(const std::wstring& address);
+
+}  // namespace ui

@@ -1,0 +1,110 @@
+#include "ui/picture.h"
+
+#include "core/bitmap_decoder.h"
+#include "ui/error.h"
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+namespace ui {
+
+namespace {
+
+// Skin files are a few hundred kilobytes; anything beyond this is no skin picture.
+constexpr LONGLONG kMaxPictureFileBytes = 256LL * 1024 * 1024;
+
+[[noreturn]] void ThrowInvalid() { throw Error(L"Bitmap image is not valid"); }
+
+[[noreturn]] void ThrowCannotOpen(const std::wstring& path, DWORD error) {
+  throw Error(L"Cannot open file \"" + path + L"\". " + SystemErrorText(error));
+}
+
+}  // namespace
+
+std::wstring SystemErrorText(DWORD error) {
+  wchar_t* buffer = nullptr;
+  const DWORD length = ::FormatMessageW(
+      FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+      nullptr, error, 0, reinterpret_cast<wchar_t*>(&buffer), 0, nullptr);
+  std::wstring text = length ? std::wstring(buffer, length) : L"";
+  if (buffer) ::LocalFree(buffer);
+  while (!text.empty() && (text.back() == L'\n' || text.back() == L'\r' || text.back() == L' ')) {
+    text.pop_back();
+  }
+  if (text.empty()) text = L"System error " + std::to_wstring(error);
+  return text;
+}
+
+Picture Picture::FromBitmapFile(std::span<const std::uint8_t> bytes) {
+  const auto decoded = marovex::DecodeBitmap(bytes);
+  if (!decoded) ThrowInvalid();
+
+  BITMAPINFO info{};
+  info.bmiHeader.biSize = sizeof info.bmiHeader;
+  info.bmiHeader.biWidth = decoded->width;
+  info.bmiHeader.biHeight = -decoded->height;  // top-down, as decoded
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = 32;
+  info.bmiHeader.biCompression = BI_RGB;
+  void* bits = nullptr;
+  Picture picture;
+  picture.bitmap_.Reset(::CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0));
+  if (!picture.bitmap_ || !bits) throw Error(L"Out of memory for a picture");
+  // Drawn opaque: the alpha byte of the decoded pixels is not used.
+  auto* target = static_cast<std::uint32_t*>(bits);
+  std::transform(decoded->pixels.begin(), decoded->pixels.end(), target,
+                 [](std::uint32_t pixel) { return pixel & 0x00FFFFFFu; });
+  picture.width_ = decoded->width;
+  picture.height_ = decoded->height;
+  const std::uint32_t bottomLeft =
+      decoded->pixels[static_cast<size_t>(decoded->height - 1) * decoded->width];
+  picture.transparentColour_ =
+      RGB((bottomLeft >> 16) & 0xFF, (bottomLeft >> 8) & 0xFF, bottomLeft & 0xFF);
+  return picture;
+}
+
+Picture LoadPictureFile(const std::wstring& path) {
+  const OwnedHandle file(::CreateFileW(path.c_str(), GENERIC_READ,
+                                       FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                       nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+  if (!file) ThrowCannotOpen(path, ::GetLastError());
+  LARGE_INTEGER size{};
+  if (!::GetFileSizeEx(file.Get(), &size)) ThrowCannotOpen(path, ::GetLastError());
+  if (size.QuadPart > kMaxPictureFileBytes) ThrowInvalid();
+
+  std::vector<std::uint8_t> bytes(static_cast<size_t>(size.QuadPart));
+  DWORD read = 0;
+  if (!bytes.empty() &&
+      !::ReadFile(file.Get(), bytes.data(), static_cast<DWORD>(bytes.size()), &read, nullptr)) {
+    ThrowCannotOpen(path, ::GetLastError());
+  }
+  bytes.resize(read);
+  return Picture::FromBitmapFile(bytes);
+}
+
+Picture LoadPictureResource(HMODULE module, const wchar_t* name) {
+  const HRSRC found = ::FindResourceW(module, name, MAKEINTRESOURCEW(10) /* RT_RCDATA */);
+  const HGLOBAL loaded = found ? ::LoadResource(module, found) : nullptr;
+  const void* data = loaded ? ::LockResource(loaded) : nullptr;
+  if (!data) throw Error(L"The built-in picture " + std::wstring(name) + L" is missing");
+  const auto* bytes = static_cast<const std::uint8_t*>(data);
+  return Picture::FromBitmapFile({bytes, ::SizeofResource(module, found)});
+}
+
+void DrawPicture(HDC dc, const Picture& picture, int x, int y, const RECT& clip, bool transparent) {
+  if (picture.Empty()) return;
+  const int width = std::min(picture.Width(), static_cast<int>(clip.right - x));
+  const int height = std::min(picture.Height(), static_cast<int>(clip.bottom - y));
+  if (width <= 0 || height <= 0) return;
+  const OwnedMemoryDc source(::CreateCompatibleDC(dc));
+  const SelectedObject selected(source.Get(), picture.Bitmap());
+  if (transparent) {
+    ::TransparentBlt(dc, x, y, width, height, source.Get(), 0, 0, width, height,
+                     picture.TransparentColour());
+  } else {
+    ::BitBlt(dc, x, y, width, height, source.Get(), 0, 0, SRCCOPY);
+  }
+}
+
+}  // namespace ui
