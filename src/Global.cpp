@@ -1,0 +1,103 @@
+#include "Global.h"
+
+#include "core/profile_reader.h"
+#include "ui/handles.h"
+
+#include <windows.h>
+
+#include <optional>
+#include <utility>
+
+namespace {
+
+// The longest path Windows knows, in UTF-16 units with its terminating NUL.
+constexpr std::size_t kLongestPath = 32768;
+
+// The running exe's folder with its last separator, whatever the path's length.
+std::optional<std::wstring> ExeFolder() {
+  std::wstring path(MAX_PATH, L'\0');
+  for (;;) {
+    const DWORD length =
+        ::GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
+    if (length == 0) return std::nullopt;
+    if (length < path.size()) {
+      path.resize(length);
+      break;
+    }
+    // The path was cut to fit the buffer.
+    if (path.size() >= kLongestPath) return std::nullopt;
+    path.resize(path.size() * 2);
+  }
+  const std::size_t separator = path.find_last_of(L"\\/");
+  if (separator == std::wstring::npos) return std::nullopt;
+  path.resize(separator + 1);
+  return path;
+}
+
+// The whole file, or nothing when it cannot be read in full.
+std::optional<std::string> ReadWholeFile(const std::wstring& path) {
+  // Full sharing: a file that an editor holds open is still read.
+  const ui::OwnedHandle file(::CreateFileW(path.c_str(), GENERIC_READ,
+                                           FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                           nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+  // A device or pipe of the same name is no language file.
+  if (!file || ::GetFileType(file.Get()) != FILE_TYPE_DISK) return std::nullopt;
+
+  LARGE_INTEGER size{};
+  if (!::GetFileSizeEx(file.Get(), &size) || size.QuadPart < 0 ||
+      static_cast<unsigned long long>(size.QuadPart) > kMaxLangFileSize)
+    return std::nullopt;
+
+  std::string bytes(static_cast<std::size_t>(size.QuadPart), '\0');
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    DWORD read = 0;
+    if (!::ReadFile(file.Get(), bytes.data() + done, static_cast<DWORD>(bytes.size() - done), &read,
+                    nullptr))
+      return std::nullopt;
+    if (read == 0) break;  // the file got shorter meanwhile
+    done += read;
+  }
+  bytes.resize(done);
+  return bytes;
+}
+
+std::optional<std::wstring> WindowText(const marovex::ProfileText& value) {
+  if (value.text.empty()) return std::wstring();
+  const UINT codePage = value.encoding == marovex::TextEncoding::kUtf8 ? CP_UTF8 : CP_ACP;
+  // A value is at most a few thousand bytes long.
+  const int size = static_cast<int>(value.text.size());
+  const int length = ::MultiByteToWideChar(codePage, 0, value.text.data(), size, nullptr, 0);
+  if (length <= 0) return std::nullopt;
+  std::wstring text(static_cast<std::size_t>(length), L'\0');
+  if (::MultiByteToWideChar(codePage, 0, value.text.data(), size, text.data(), length) != length)
+    return std::nullopt;
+  return text;
+}
+
+std::optional<std::wstring> FindLangText(std::wstring_view relativeFileName,
+                                         std::string_view section, std::string_view key) {
+  // The name goes to Windows as a C string: a NUL would name another file.
+  if (relativeFileName.find(L'\0') != std::wstring_view::npos) return std::nullopt;
+  const std::optional<std::wstring> folder = ExeFolder();
+  if (!folder) return std::nullopt;
+  const std::optional<std::string> bytes = ReadWholeFile(*folder + std::wstring(relativeFileName));
+  if (!bytes) return std::nullopt;
+  const std::optional<marovex::ProfileText> value = marovex::FindProfileValue(*bytes, section, key);
+  if (!value) return std::nullopt;
+  return WindowText(*value);
+}
+
+}  // namespace
+
+std::wstring ReadLangText(std::wstring_view relativeFileName, std::string_view section,
+                          std::string_view key) noexcept {
+  try {
+    if (std::optional<std::wstring> text = FindLangText(relativeFileName, section, key))
+      return std::move(*text);
+  } catch (...) {
+    // Only a lack of memory gets here. The default text is short enough to fit
+    // inside the string object of common standard libraries: it needs no memory.
+  }
+  return std::wstring(kDefaultLangText);
+}
