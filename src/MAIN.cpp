@@ -140,7 +140,9 @@ TForm1::TForm1(ui::Application& app)
   CreateControls();
 }
 
-std::wstring TForm1::SkinFolder() { return ui::ExeFolder() + L"ui/marovex/"; }
+std::wstring TForm1::SkinFolder() {
+  return ui::ExeFolder() + L"ui/marovex/";
+}
 
 void TForm1::CreateControls() {
   const HWND panel = [&] {

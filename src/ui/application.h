@@ -26,8 +26,7 @@ class Application {
  public:
   // `showCommand` is how the program was asked to show its main window (the
   // value WinMain receives). Initialises OLE for the calling (GUI) thread.
-  explicit Application(HINSTANCE instance, int showCommand = SW_SHOWNORMAL,
-                       Services services = {});
+  explicit Application(HINSTANCE instance, int showCommand = SW_SHOWNORMAL, Services services = {});
   ~Application();
   Application(const Application&) = delete;
   Application& operator=(const Application&) = delete;

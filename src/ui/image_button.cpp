@@ -28,7 +28,9 @@ void ImageButton::SetEnabled(bool enabled) {
   ::InvalidateRect(Handle(), nullptr, FALSE);
 }
 
-bool ImageButton::Enabled() const { return ::IsWindowEnabled(Handle()) != FALSE; }
+bool ImageButton::Enabled() const {
+  return ::IsWindowEnabled(Handle()) != FALSE;
+}
 
 void ImageButton::SetAccessibleName(const std::wstring& name) {
   ::SetWindowTextW(Handle(), name.c_str());
@@ -73,7 +75,9 @@ void ImageButton::SetPointerOver(bool over) {
   }
 }
 
-void ImageButton::PointerMoved(POINT point) { SetPointerOver(ContainsPoint(point)); }
+void ImageButton::PointerMoved(POINT point) {
+  SetPointerOver(ContainsPoint(point));
+}
 
 void ImageButton::SetPressed(bool& flag, bool pressed) {
   if (flag == pressed) return;

@@ -7,8 +7,7 @@ namespace ui {
 
 void ImagePanel::Create(HWND parent, const Bounds& bounds, COLORREF fillColour) {
   fill_ = fillColour;
-  CreateControl({.name = L"MarovexImagePanel"}, parent, bounds,
-                WS_CLIPCHILDREN);
+  CreateControl({.name = L"MarovexImagePanel"}, parent, bounds, WS_CLIPCHILDREN);
 }
 
 void ImagePanel::SetPicture(ui::Picture picture) {

@@ -10,7 +10,8 @@
 namespace ui {
 
 bool HasAddress(const std::wstring& address) {
-  return std::any_of(address.begin(), address.end(), [](wchar_t c) { return c > L' ' && c != 0x7F; });
+  return std::any_of(address.begin(), address.end(),
+                     [](wchar_t c) { return c > L' ' && c != 0x7F; });
 }
 
 void LinkLabel::Create(HWND parent, const Bounds& bounds, HFONT font) {
@@ -34,7 +35,8 @@ void LinkLabel::SetCaption(const std::wstring& caption) {
 
 std::wstring LinkLabel::Caption() const {
   std::wstring text(static_cast<size_t>(::GetWindowTextLengthW(Handle())) + 1, L'\0');
-  text.resize(static_cast<size_t>(::GetWindowTextW(Handle(), text.data(), static_cast<int>(text.size()))));
+  text.resize(
+      static_cast<size_t>(::GetWindowTextW(Handle(), text.data(), static_cast<int>(text.size()))));
   return text;
 }
 

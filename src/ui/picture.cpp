@@ -14,7 +14,9 @@ namespace {
 // Skin files are a few hundred kilobytes; anything beyond this is no skin picture.
 constexpr LONGLONG kMaxPictureFileBytes = 256LL * 1024 * 1024;
 
-[[noreturn]] void ThrowInvalid() { throw Error(L"Bitmap image is not valid"); }
+[[noreturn]] void ThrowInvalid() {
+  throw Error(L"Bitmap image is not valid");
+}
 
 [[noreturn]] void ThrowCannotOpen(const std::wstring& path, DWORD error) {
   throw Error(L"Cannot open file \"" + path + L"\". " + SystemErrorText(error));

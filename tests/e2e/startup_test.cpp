@@ -58,6 +58,7 @@ TEST(Shutdown, TheCloseButtonEndsTheProcessNormally) {
   ASSERT_TRUE(closeButton.has_value());
   // Pressed once the window is ready for input.
   test::WaitUntil([&] { return ::GetForegroundWindow() == window; }, 3s);
+  ::WaitForInputIdle(launcher.Handle(), 5000);
   test::ClickAt(*closeButton);
   ASSERT_TRUE(launcher.WaitForExit(10s));
   EXPECT_EQ(launcher.ExitCode(), 0u);

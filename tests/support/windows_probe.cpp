@@ -75,6 +75,42 @@ WindowState ReadState(HWND window) {
   return state;
 }
 
+namespace {
+
+// Whether an icon control shows the system's error icon. Icons belong to the
+// process that loaded them, so the control is judged by what it shows: its
+// pixels against the error icon drawn here on the same background.
+bool ShowsErrorIcon(HWND iconControl) {
+  const HICON errorIcon = ::LoadIconW(nullptr, IDI_ERROR);
+  const int size = ::GetSystemMetrics(SM_CXICON);
+  return WaitUntil(
+      [&] {
+        RECT rect{};
+        ::GetWindowRect(iconControl, &rect);
+        rect.right = rect.left + size;
+        rect.bottom = rect.top + size;
+        const Capture shown = CaptureScreen(rect);
+        if (shown.pixels.empty()) return false;
+        const ui::WindowDc screen(nullptr);
+        const ui::OwnedMemoryDc dc(::CreateCompatibleDC(screen.Get()));
+        const ui::OwnedBitmap bitmap(::CreateCompatibleBitmap(screen.Get(), size, size));
+        const ui::SelectedObject selected(dc.Get(), bitmap.Get());
+        const ui::OwnedBrush background(::CreateSolidBrush(shown.At(0, 0)));
+        const RECT all{0, 0, size, size};
+        ::FillRect(dc.Get(), &all, background.Get());
+        ::DrawIconEx(dc.Get(), 0, 0, errorIcon, size, size, 0, nullptr, DI_NORMAL);
+        for (int y = 0; y < size; ++y) {
+          for (int x = 0; x < size; ++x) {
+            if (::GetPixel(dc.Get(), x, y) != shown.At(x, y)) return false;
+          }
+        }
+        return true;
+      },
+      2s);
+}
+
+}  // namespace
+
 std::optional<MessageBoxView> ReadMessageBox(HWND box) {
   if (!::IsWindow(box) || ClassName(box) != L"#32770") return std::nullopt;
   MessageBoxView view;
@@ -82,14 +118,12 @@ std::optional<MessageBoxView> ReadMessageBox(HWND box) {
   view.caption = WindowText(box);
   std::vector<HWND> children;
   ::EnumChildWindows(box, &CollectChild, reinterpret_cast<LPARAM>(&children));
-  const HICON errorIcon = ::LoadIconW(nullptr, IDI_ERROR);
   for (HWND child : children) {
     const std::wstring kind = ClassName(child);
     const LONG style = ::GetWindowLongW(child, GWL_STYLE);
     if (_wcsicmp(kind.c_str(), L"Static") == 0) {
       if ((style & SS_TYPEMASK) == SS_ICON) {
-        const auto icon = reinterpret_cast<HICON>(::SendMessageW(child, STM_GETICON, 0, 0));
-        view.hasErrorIcon = view.hasErrorIcon || icon == errorIcon;
+        view.hasErrorIcon = view.hasErrorIcon || ShowsErrorIcon(child);
       } else if (::GetDlgCtrlID(child) == 0xFFFF) {
         view.text = WindowText(child);  // the message box's text control
       }
@@ -140,15 +174,40 @@ INPUT AbsoluteMouse(POINT screen, DWORD flags) {
 }  // namespace
 
 void MoveMouse(POINT screen) {
-  INPUT move = AbsoluteMouse(screen, MOUSEEVENTF_MOVE);
-  ::SendInput(1, &move, sizeof(INPUT));
+  // Under Wine the X server's pointer can pull the Windows pointer back to where
+  // it was (seen while a button holds the mouse): move again until the pointer
+  // is there and stays there.
+  auto there = [&] {
+    POINT at{};
+    return ::GetCursorPos(&at) && at.x == screen.x && at.y == screen.y;
+  };
+  for (int attempt = 0; attempt < 5; ++attempt) {
+    INPUT move = AbsoluteMouse(screen, MOUSEEVENTF_MOVE);
+    ::SendInput(1, &move, sizeof(INPUT));
+    if (!WaitUntil(there, 300ms)) continue;
+    std::this_thread::sleep_for(100ms);
+    if (there()) return;
+  }
+}
+
+void PressMouse(POINT screen) {
+  INPUT down = AbsoluteMouse(screen, MOUSEEVENTF_MOVE | MOUSEEVENTF_LEFTDOWN);
+  ::SendInput(1, &down, sizeof(INPUT));
+}
+
+void ReleaseMouse(POINT screen) {
+  INPUT up = AbsoluteMouse(screen, MOUSEEVENTF_MOVE | MOUSEEVENTF_LEFTUP);
+  ::SendInput(1, &up, sizeof(INPUT));
 }
 
 void ClickAt(POINT screen) {
-  INPUT inputs[3] = {AbsoluteMouse(screen, MOUSEEVENTF_MOVE),
-                     AbsoluteMouse(screen, MOUSEEVENTF_LEFTDOWN),
-                     AbsoluteMouse(screen, MOUSEEVENTF_LEFTUP)};
-  ::SendInput(3, inputs, sizeof(INPUT));
+  // As a hand does it: the pointer arrives, rests, then the button goes down and
+  // up. Input sent all at once can overtake the pointer's own move.
+  MoveMouse(screen);
+  std::this_thread::sleep_for(50ms);
+  PressMouse(screen);
+  std::this_thread::sleep_for(30ms);
+  ReleaseMouse(screen);
 }
 
 Capture CaptureScreen(const RECT& rect) {

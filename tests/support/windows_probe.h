@@ -50,6 +50,9 @@ void PressOk(HWND box);
 
 // Real input, as the user's mouse would give it.
 void MoveMouse(POINT screen);
+// The left button down or up, with the pointer at `screen`.
+void PressMouse(POINT screen);
+void ReleaseMouse(POINT screen);
 void ClickAt(POINT screen);
 
 // The pixels of a screen rectangle, rows top to bottom.

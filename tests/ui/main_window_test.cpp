@@ -1,0 +1,191 @@
+#include "MAIN.h"
+#include "MyMediaPlayer.h"
+#include "Program.h"
+#include "bitmaps.h"
+#include "fakes.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+
+namespace {
+
+class MainWindow : public testing::Test {
+ protected:
+  test::RecordingMessageBoxes boxes;
+  test::RecordingShell shell;
+  ui::Application app{
+      ::GetModuleHandleW(nullptr), SW_SHOWNORMAL, {.boxes = &boxes, .shell = &shell}};
+
+  void SetUp() override { CreateWindowSet(app); }
+
+  void Show() {
+    ::ShowWindow(Form1->Handle(), SW_SHOWNORMAL);
+    ::SetForegroundWindow(Form1->Handle());
+    app.ProcessMessages();
+  }
+
+  std::map<HWND, std::string> Names() const {
+    TForm1& f = *Form1;
+    return {{f.btn_lyrant.Handle(), "btn_lyrant"},
+            {f.btn_halvor.Handle(), "btn_halvor"},
+            {f.btn_kinvar.Handle(), "btn_kinvar"},
+            {f.btn_soneva.Handle(), "btn_soneva"},
+            {f.icon_main.Handle(), "icon_main"},
+            {f.icon_halvor.Handle(), "icon_halvor"},
+            {f.icon_soneva.Handle(), "icon_soneva"},
+            {f.icon_kinvar.Handle(), "icon_kinvar"},
+            {f.icon_lyrant.Handle(), "icon_lyrant"},
+            {f.lb_about.Handle(), "lb_about"},
+            {f.lb_Help.Handle(), "lb_Help"},
+            {f.lb_checknew.Handle(), "lb_checknew"},
+            {f.suiImageButton2.Handle(), "suiImageButton2"},
+            {f.lb_www.Handle(), "lb_www"}};
+  }
+  std::string FocusedName() const {
+    const auto names = Names();
+    const auto found = names.find(::GetFocus());
+    return found == names.end() ? "?" : found->second;
+  }
+};
+
+struct Placement {
+  const char* name;
+  ui::Bounds bounds;
+};
+
+TEST_F(MainWindow, EveryControlSitsWhereTheLayoutPutsIt) {
+  TForm1& f = *Form1;
+  const ui::Bounds panel = f.suiImagePanel1.GetBounds();
+  EXPECT_EQ(panel.left, 0);
+  EXPECT_EQ(panel.top, -2);
+  EXPECT_EQ(panel.width, 681);
+  EXPECT_EQ(panel.height, 521);
+
+  const std::map<std::string, ui::Bounds> expected = {
+      {"btn_lyrant", {89, 160, 160, 145}},  {"btn_halvor", {90, 305, 155, 138}},
+      {"btn_kinvar", {428, 160, 156, 145}}, {"btn_soneva", {255, 160, 156, 144}},
+      {"icon_main", {90, 88, 79, 75}},      {"icon_halvor", {90, 88, 79, 76}},
+      {"icon_soneva", {89, 88, 79, 76}},    {"icon_kinvar", {90, 88, 79, 77}},
+      {"icon_lyrant", {90, 88, 79, 77}},    {"lb_about", {260, 496, 48, 13}},
+      {"lb_Help", {318, 496, 48, 13}},      {"lb_checknew", {382, 496, 48, 13}},
+      {"lb_www", {496, 496, 137, 13}},
+  };
+  for (const auto& [handle, name] : Names()) {
+    if (name == "suiImageButton2") continue;  // sized to its picture
+    ASSERT_EQ(::GetParent(handle), f.suiImagePanel1.Handle()) << name;
+    RECT rect{};
+    ::GetWindowRect(handle, &rect);
+    ::MapWindowPoints(nullptr, f.suiImagePanel1.Handle(), reinterpret_cast<POINT*>(&rect), 2);
+    const ui::Bounds& want = expected.at(name);
+    EXPECT_EQ(rect.left, want.left) << name;
+    EXPECT_EQ(rect.top, want.top) << name;
+    EXPECT_EQ(rect.right - rect.left, want.width) << name;
+    EXPECT_EQ(rect.bottom - rect.top, want.height) << name;
+  }
+  const ui::Bounds decoration = f.suiImageButton2.GetBounds();
+  EXPECT_EQ(decoration.left, 475);
+  EXPECT_EQ(decoration.top, 496);
+  const ui::Bounds header = f.lb_Header.GetBounds();
+  const ui::Bounds info = f.lb_Info.GetBounds();
+  EXPECT_EQ((std::tuple{header.left, header.top, header.width, header.height}),
+            (std::tuple{192, 88, 257, 21}));
+  EXPECT_EQ((std::tuple{info.left, info.top, info.width, info.height}),
+            (std::tuple{192, 115, 425, 39}));
+}
+
+TEST_F(MainWindow, LaterControlsLieAboveEarlierOnesAndLinksBeneathAllButtons) {
+  const auto names = Names();
+  std::vector<std::string> topToBottom;
+  for (HWND child = ::GetWindow(Form1->suiImagePanel1.Handle(), GW_CHILD); child;
+       child = ::GetWindow(child, GW_HWNDNEXT)) {
+    topToBottom.push_back(names.at(child));
+  }
+  ASSERT_EQ(topToBottom.size(), 14u);
+  const std::vector<std::string> buttons(topToBottom.begin(), topToBottom.begin() + 10);
+  EXPECT_EQ(buttons,
+            (std::vector<std::string>{"suiImageButton2", "icon_lyrant", "icon_kinvar",
+                                      "icon_soneva", "icon_halvor", "icon_main", "btn_soneva",
+                                      "btn_kinvar", "btn_halvor", "btn_lyrant"}));
+  for (size_t i = 10; i < topToBottom.size(); ++i) {
+    EXPECT_EQ(topToBottom[i].rfind("lb_", 0), 0u) << topToBottom[i];
+  }
+}
+
+TEST_F(MainWindow, OnShowOnlyTheMainIconIsVisible) {
+  Show();
+  EXPECT_TRUE(Form1->icon_main.Visible());
+  for (const ui::ImageButton* icon :
+       {&Form1->icon_lyrant, &Form1->icon_soneva, &Form1->icon_kinvar, &Form1->icon_halvor}) {
+    EXPECT_FALSE(icon->Visible());
+  }
+}
+
+TEST_F(MainWindow, TheFirstToolButtonHasTheFocusAndTabWalksTheTabOrder) {
+  Show();
+  EXPECT_EQ(FocusedName(), "btn_lyrant");
+  const std::vector<std::string> forward = {"btn_halvor", "btn_kinvar",      "btn_soneva",
+                                            "icon_main",  "suiImageButton2", "btn_lyrant"};
+  for (const auto& name : forward) {
+    ::SendMessageW(::GetFocus(), WM_KEYDOWN, VK_TAB, 0);
+    EXPECT_EQ(FocusedName(), name);
+  }
+  // Shift+Tab walks back.
+  BYTE keys[256] = {};
+  ::GetKeyboardState(keys);
+  keys[VK_SHIFT] = 0x80;
+  ::SetKeyboardState(keys);
+  ::SendMessageW(::GetFocus(), WM_KEYDOWN, VK_TAB, 0);
+  EXPECT_EQ(FocusedName(), "suiImageButton2");
+  keys[VK_SHIFT] = 0;
+  ::SetKeyboardState(keys);
+}
+
+TEST_F(MainWindow, TheFocusComesBackToTheLastFocusedButtonWhenTheWindowIsActivatedAgain) {
+  Show();
+  ::SetFocus(Form1->btn_kinvar.Handle());
+  ::SendMessageW(Form1->Handle(), WM_ACTIVATE, WA_INACTIVE, 0);
+  ::SetFocus(nullptr);
+  ::SendMessageW(Form1->Handle(), WM_ACTIVATE, WA_ACTIVE, 0);
+  EXPECT_EQ(FocusedName(), "btn_kinvar");
+}
+
+TEST_F(MainWindow, WithoutASkinFolderOneBoxNamesTheFirstPictureAndTheBuiltInPicturesStay) {
+  // This test program's folder has no ui/marovex folder.
+  const test::Capture before = test::RenderClient(Form1->suiImagePanel1.Handle());
+  Show();
+  ASSERT_EQ(boxes.shown.size(), 1u);
+  const std::wstring& text = boxes.shown[0].text;
+  const std::wstring expectedStart =
+      L"Cannot open file \"" + ui::ExeFolder() + L"ui/marovex/icon01.bmp\". ";
+  EXPECT_EQ(text.substr(0, expectedStart.size()), expectedStart);
+  EXPECT_GT(text.size(), expectedStart.size() + 5);  // the system's reason follows
+  EXPECT_EQ(boxes.shown[0].caption, app.Title());
+  EXPECT_EQ(boxes.shown[0].type, static_cast<UINT>(MB_OK | MB_ICONSTOP));
+  EXPECT_TRUE(::IsWindowVisible(Form1->Handle()));
+
+  const test::Capture after = test::RenderClient(Form1->suiImagePanel1.Handle());
+  EXPECT_EQ(after.pixels, before.pixels);
+  // The built-in background is a picture, not a blank panel.
+  EXPECT_NE(after.At(340, 30), RGB(255, 255, 255));
+}
+
+TEST_F(MainWindow, CreatingAndDestroyingTheWindows200TimesLeaksNoGdiObjects) {
+  auto cycle = [] {
+    test::RecordingMessageBoxes quiet;
+    ui::Application run(::GetModuleHandleW(nullptr), SW_SHOWNORMAL, {.boxes = &quiet});
+    CreateWindowSet(run);
+    ::ShowWindow(Form1->Handle(), SW_SHOWNORMAL);
+    ::UpdateWindow(Form1->Handle());
+    test::RenderClient(Form1->suiImagePanel1.Handle());
+    ::SendMessageW(Form1->btn_lyrant.Handle(), WM_MOUSEMOVE, 0, MAKELPARAM(5, 5));
+    test::RenderClient(Form1->btn_lyrant.Handle());
+  };
+  cycle();  // the first run fills the system's caches
+  const long before = test::GdiObjectsInUse();
+  for (int i = 0; i < 200; ++i) cycle();
+  const long after = test::GdiObjectsInUse();
+  EXPECT_LE(after, before);
+}
+
+}  // namespace
