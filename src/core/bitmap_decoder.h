@@ -17,9 +17,11 @@ struct DecodedBitmap {
   bool has_alpha = false;
 };
 
-// Pictures larger than this are refused rather than allocated.
-inline constexpr int kMaxBitmapSide = 32768;
-inline constexpr std::uint64_t kMaxBitmapPixels = std::uint64_t{64} * 1024 * 1024;
+// Pictures larger than this are refused rather than allocated. A skin picture
+// is the size of a window; a run-length file of a few bytes may claim any size,
+// so the limit also bounds what such a file can make us allocate (64 MB).
+inline constexpr int kMaxBitmapSide = 16384;
+inline constexpr std::uint64_t kMaxBitmapPixels = std::uint64_t{16} * 1024 * 1024;
 
 // Decodes the bytes of a .bmp file. Returns nothing for anything that is not a
 // well-formed bitmap of a kind Windows programs write:

@@ -428,9 +428,9 @@ TEST_P(SizeLimitTest, AppliesTheLimits) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, SizeLimitTest,
-                         testing::Values(SizeCase{32768, 1, true}, SizeCase{1, 32768, true},
-                                         SizeCase{8192, 8192, true}, SizeCase{32769, 1, false},
-                                         SizeCase{1, 32769, false}, SizeCase{8193, 8192, false},
+                         testing::Values(SizeCase{16384, 1, true}, SizeCase{1, 16384, true},
+                                         SizeCase{4096, 4096, true}, SizeCase{16385, 1, false},
+                                         SizeCase{1, 16385, false}, SizeCase{4097, 4096, false},
                                          SizeCase{100000, 100000, false}));
 
 // Valid files that the malformed ones below are made from.
