@@ -28,7 +28,9 @@ int wmain(int argc, wchar_t** argv) {
     std::fwprintf(stderr, L"no visible window of class %ls\n", argv[1]);
     return 1;
   }
-  test::WaitUntil([] { return false; }, std::chrono::milliseconds(700));  // painted and idle
+  // Active (as the user sees it after start-up), painted and idle.
+  test::WaitUntil([&] { return ::GetForegroundWindow() == window; }, std::chrono::seconds(3));
+  test::WaitUntil([] { return false; }, std::chrono::milliseconds(700));
   RECT rect{};
   ::GetWindowRect(window, &rect);
   const test::Capture capture = test::CaptureScreen(rect);
