@@ -194,6 +194,7 @@ void TForm1::CreateControls() {
         row.field);
   }
   suiImageButton2.SetPicture(State::kNormal, ui::LoadPictureResource(module, L"DECORATION"));
+  BindToolClicks();
 }
 
 void TForm1::FormShow() {

@@ -57,11 +57,18 @@ class TForm1 final : public ui::Form {
 
   const LauncherTexts& Texts() const { return texts_; }
 
+  // Tool launching (MAIN_launch.cpp).
+  void btn_lyrantClick();
+  void btn_sonevaClick();
+  void btn_kinvarClick();
+  void btn_halvorClick();
+
  protected:
   void FormShow() override;
 
  private:
   void CreateControls();
+  void BindToolClicks();  // MAIN_launch.cpp
   void ShowRestState();
   void LoadPictures();
 
