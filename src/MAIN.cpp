@@ -1,5 +1,6 @@
 #include "MAIN.h"
 
+#include "Global.h"
 #include "ui/application.h"
 #include "ui/error.h"
 
@@ -83,6 +84,9 @@ std::wstring ResourceNameOf(const wchar_t* file) {
   name.erase(name.find(L'.'));
   return name;  // resource names are matched without regard to case
 }
+
+constexpr std::wstring_view kMainTexts = L"lang/MAIN-marovex.txt";
+constexpr std::wstring_view kVersionText = L"lang/version.txt";
 
 // A fixed dialog frame with only the system close button; not resizable.
 constexpr DWORD kStyle = WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN;
@@ -195,22 +199,98 @@ void TForm1::CreateControls() {
   }
   suiImageButton2.SetPicture(State::kNormal, ui::LoadPictureResource(module, L"DECORATION"));
   BindToolClicks();
+
+  btn_lyrant.onMouseEnter = [this] { btn_lyrantMouseEnter(); };
+  btn_soneva.onMouseEnter = [this] { btn_sonevaMouseEnter(); };
+  btn_kinvar.onMouseEnter = [this] { btn_kinvarMouseEnter(); };
+  btn_halvor.onMouseEnter = [this] { btn_halvorMouseEnter(); };
+  btn_lyrant.onMouseLeave = [this] { btn_lyrantMouseExit(); };
+  btn_soneva.onMouseLeave = [this] { btn_sonevaMouseExit(); };
+  btn_kinvar.onMouseLeave = [this] { btn_kinvarMouseExit(); };
+  btn_halvor.onMouseLeave = [this] { btn_halvorMouseExit(); };
 }
 
 void TForm1::FormShow() {
+  RefreshJieMian();
+  ReadLinks();
+  ReadLauncherTexts();
   ShowRestState();
   LoadPictures();
 }
 
-void TForm1::ShowRestState() {
-  icon_main.SetVisible(true);
-  icon_lyrant.SetVisible(false);
-  icon_soneva.SetVisible(false);
-  icon_kinvar.SetVisible(false);
-  icon_halvor.SetVisible(false);
-  lb_Header.SetText(texts_.RestTitle);
-  lb_Info.SetText(texts_.RestContent);
+void TForm1::RefreshJieMian() {
+  const std::wstring title = readLangText(kMainTexts, "main", "title");
+  const std::wstring version = readLangText(kVersionText, "main", "lbProductVersion");
+  const std::wstring caption = title + L" " + version;
+  ::SetWindowTextW(Handle(), caption.c_str());
+  App().SetTitle(caption);
+  App().ProcessMessages();
 }
+
+void TForm1::ReadLinks() {
+  struct Link {
+    ui::LinkLabel TForm1::*label;
+    const char* captionKey;
+    const char* addressKey;
+  };
+  // The web-site link shows its own address.
+  static constexpr Link kLinks[] = {
+      {&TForm1::lb_Help, "lb_Help", "lb_Help_www"},
+      {&TForm1::lb_checknew, "lb_checknew", "lb_checknew_www"},
+      {&TForm1::lb_about, "lb_about", "lb_about_www"},
+      {&TForm1::lb_www, "lb_www", "lb_www"},
+  };
+  for (const Link& link : kLinks) {
+    (this->*link.label).SetCaption(readLangText(kMainTexts, "main", link.captionKey));
+    (this->*link.label).SetAddress(readLangText(kMainTexts, "main", link.addressKey));
+  }
+}
+
+void TForm1::ReadLauncherTexts() {
+  texts_.RestTitle = readLangText(kMainTexts, "CopyCenter", "lb_title_center");
+  texts_.RestContent = readLangText(kMainTexts, "CopyCenter", "lb_Content_center");
+  struct ToolTexts {
+    LauncherTexts::Tool LauncherTexts::*texts;
+    ui::ImageButton TForm1::*button;
+    const char* token;
+  };
+  static constexpr ToolTexts kTools[] = {
+      {&LauncherTexts::lyrant, &TForm1::btn_lyrant, "lyrant"},
+      {&LauncherTexts::kinvar, &TForm1::btn_kinvar, "kinvar"},
+      {&LauncherTexts::soneva, &TForm1::btn_soneva, "soneva"},
+      {&LauncherTexts::halvor, &TForm1::btn_halvor, "halvor"},
+  };
+  for (const ToolTexts& tool : kTools) {
+    LauncherTexts::Tool& texts = texts_.*tool.texts;
+    texts.title = readLangText(kMainTexts, "CopyCenter", std::string("lb_title_") + tool.token);
+    texts.content =
+        readLangText(kMainTexts, "CopyCenter", std::string("lb_Content_") + tool.token);
+    // What a screen reader announces for the button.
+    (this->*tool.button).SetAccessibleName(texts.title);
+  }
+  texts_.StartErrorText = readLangText(kMainTexts, "other", "strStartError");
+  texts_.ErrorPageUrl = readLangText(kMainTexts, "other", "error_www");
+  texts_.ErrorCaption = readLangText(kMainTexts, "other", "strerror");
+}
+
+void TForm1::ShowRestState() { ShowToolState({texts_.RestTitle, texts_.RestContent}, icon_main); }
+
+void TForm1::ShowToolState(const LauncherTexts::Tool& tool, ui::ImageButton& icon) {
+  for (ui::ImageButton* each : {&icon_main, &icon_lyrant, &icon_soneva, &icon_kinvar, &icon_halvor}) {
+    each->SetVisible(each == &icon);
+  }
+  lb_Header.SetText(tool.title);
+  lb_Info.SetText(tool.content);
+}
+
+void TForm1::btn_lyrantMouseEnter() { ShowToolState(texts_.lyrant, icon_lyrant); }
+void TForm1::btn_sonevaMouseEnter() { ShowToolState(texts_.soneva, icon_soneva); }
+void TForm1::btn_kinvarMouseEnter() { ShowToolState(texts_.kinvar, icon_kinvar); }
+void TForm1::btn_halvorMouseEnter() { ShowToolState(texts_.halvor, icon_halvor); }
+void TForm1::btn_lyrantMouseExit() { ShowRestState(); }
+void TForm1::btn_sonevaMouseExit() { ShowRestState(); }
+void TForm1::btn_kinvarMouseExit() { ShowRestState(); }
+void TForm1::btn_halvorMouseExit() { ShowRestState(); }
 
 void TForm1::LoadPictures() {
   // In order; a picture that cannot be loaded ends the loading, and the controls

@@ -2,6 +2,7 @@
 
 // The launcher window.
 
+#include "Global.h"
 #include "ui/form.h"
 #include "ui/handles.h"
 #include "ui/image_button.h"
@@ -9,7 +10,9 @@
 #include "ui/label.h"
 #include "ui/link_label.h"
 
+#include <functional>
 #include <string>
+#include <string_view>
 
 // The texts the launcher window keeps after it was first shown.
 struct LauncherTexts {
@@ -57,6 +60,25 @@ class TForm1 final : public ui::Form {
 
   const LauncherTexts& Texts() const { return texts_; }
 
+  // How the window reads its texts: ReadLangText, replaceable for tests.
+  using TextReader =
+      std::function<std::wstring(std::wstring_view file, std::string_view section,
+                                 std::string_view key)>;
+  TextReader readLangText = ReadLangText;
+
+  // Builds the window and task-bar title from the language files.
+  void RefreshJieMian();
+
+  // The hover presentation.
+  void btn_lyrantMouseEnter();
+  void btn_sonevaMouseEnter();
+  void btn_kinvarMouseEnter();
+  void btn_halvorMouseEnter();
+  void btn_lyrantMouseExit();
+  void btn_sonevaMouseExit();
+  void btn_kinvarMouseExit();
+  void btn_halvorMouseExit();
+
   // Tool launching (MAIN_launch.cpp).
   void btn_lyrantClick();
   void btn_sonevaClick();
@@ -69,7 +91,10 @@ class TForm1 final : public ui::Form {
  private:
   void CreateControls();
   void BindToolClicks();  // MAIN_launch.cpp
+  void ReadLinks();
+  void ReadLauncherTexts();
   void ShowRestState();
+  void ShowToolState(const LauncherTexts::Tool& tool, ui::ImageButton& icon);
   void LoadPictures();
 
   ui::OwnedFont windowFont_;

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 namespace {
@@ -29,7 +30,11 @@ constexpr Area kKinvar{428, 158, 156, 145};
 constexpr Area kSoneva{255, 158, 156, 144};
 constexpr Area kIcon{90, 86, 79, 75};
 constexpr Area kDecoration{475, 494, 15, 13};
-constexpr Area kCovered[] = {kLyrant, kHalvor, kKinvar, kSoneva, kIcon, kDecoration};
+constexpr Area kHeader{192, 86, 257, 21};
+constexpr Area kInfo{192, 113, 425, 39};
+constexpr Area kLinkRow{250, 494, 431, 13};  // the links size themselves to their captions
+constexpr Area kCovered[] = {kLyrant, kHalvor, kKinvar, kSoneva,  kIcon,
+                             kDecoration, kHeader, kInfo, kLinkRow};
 
 bool Inside(const Area& area, int x, int y) {
   return x >= area.left && x < area.left + area.width && y >= area.top &&
@@ -38,6 +43,9 @@ bool Inside(const Area& area, int x, int y) {
 
 class LauncherWindow : public testing::Test {
  protected:
+  // The pointer starts away from the window, so no hover state mixes in.
+  void SetUp() override { test::MoveMouse({1, 1}); }
+
   test::InstallFolder install;
   fs::path Skin() const { return install.Path() / L"ui" / L"marovex"; }
 
@@ -47,17 +55,20 @@ class LauncherWindow : public testing::Test {
     return window;
   }
 
-  // The client area once painting has settled (two looks in a row agree).
+  // The client area once painting has settled (unchanged for a while).
   static test::Capture SettledClient(HWND window) {
     test::Capture last = Client(window);
+    auto since = std::chrono::steady_clock::now();
     test::WaitUntil(
         [&] {
           test::Capture now = Client(window);
-          const bool same = now.pixels == last.pixels;
-          last = std::move(now);
-          return same;
+          if (now.pixels != last.pixels) {
+            last = std::move(now);
+            since = std::chrono::steady_clock::now();
+          }
+          return std::chrono::steady_clock::now() - since > 250ms;
         },
-        3s);
+        5s);
     return last;
   }
 
@@ -121,7 +132,6 @@ TEST_F(LauncherWindow, ShowsTheSkinPicturesWhereTheyBelong) {
   test::LauncherProcess launcher(install.Exe());
   const HWND window = Start(launcher);
   ASSERT_NE(window, nullptr);
-  test::MoveMouse({0, 0});
   const test::Capture client = SettledClient(window);
 
   EXPECT_EQ(BackgroundMismatch(client, SkinPicture(L"MAIN.bmp")), 0.0);
@@ -162,13 +172,21 @@ TEST_F(LauncherWindow, WithoutTheSkinFolderOneBoxNamesIcon01AndTheBuiltInPicture
   // The box comes before the window.
   const HWND window = launcher.WaitForMainWindow();
   ASSERT_NE(window, nullptr);
-  // Nothing of the window is on the screen yet: its place shows the desktop.
+  // Nothing of the window is on the screen yet: its place shows the desktop
+  // (once the desktop has repainted what an earlier test left there).
   const test::WindowState state = test::ReadState(window);
-  const test::Capture place =
-      test::CaptureScreen({state.clientOrigin.x, state.clientOrigin.y, state.clientOrigin.x + 20,
-                           state.clientOrigin.y + 20});
-  for (const COLORREF pixel : place.pixels) ASSERT_EQ(pixel, ::GetSysColor(COLOR_DESKTOP));
-  EXPECT_EQ(box->caption, L"Marovex");
+  const RECT place{state.clientOrigin.x, state.clientOrigin.y, state.clientOrigin.x + 20,
+                   state.clientOrigin.y + 20};
+  EXPECT_TRUE(test::WaitUntil(
+      [&] {
+        const test::Capture shown = test::CaptureScreen(place);
+        return std::all_of(shown.pixels.begin(), shown.pixels.end(),
+                           [](COLORREF pixel) { return pixel == ::GetSysColor(COLOR_DESKTOP); });
+      },
+      3s));
+  EXPECT_TRUE(test::WaitForMessageBox(launcher.Id(), 0ms).has_value());  // still up
+  // Captioned with the title, which the window has taken from its language file by now.
+  EXPECT_EQ(box->caption, test::WindowText(window));
   const std::wstring named =
       L"Cannot open file \"" + install.Path().wstring() + L"\\ui/marovex/icon01.bmp\". ";
   EXPECT_EQ(box->text.substr(0, named.size()), named);
@@ -178,7 +196,6 @@ TEST_F(LauncherWindow, WithoutTheSkinFolderOneBoxNamesIcon01AndTheBuiltInPicture
   test::PressOk(box->handle);
   ASSERT_TRUE(test::WaitUntil([&] { return ::IsWindowVisible(window) != FALSE; }, 5s));
   ::WaitForInputIdle(launcher.Handle(), 5000);
-  test::MoveMouse({0, 0});
   const test::Capture client = SettledClient(window);
   EXPECT_EQ(BackgroundMismatch(client, BuiltInPicture(L"MAIN.bmp")), 0.0);
   EXPECT_EQ(Mismatch(client, kKinvar, BuiltInPicture(L"icon03.bmp")), 0.0);
@@ -196,7 +213,6 @@ TEST_F(LauncherWindow, OnlyTheMissingPictureKeepsItsBuiltInOne) {
 
   const HWND window = Start(launcher);
   ASSERT_NE(window, nullptr);
-  test::MoveMouse({0, 0});
   const test::Capture client = SettledClient(window);
   EXPECT_EQ(BackgroundMismatch(client, SkinPicture(L"MAIN.bmp")), 0.0);
   EXPECT_EQ(Mismatch(client, kHalvor, SkinPicture(L"icon04.bmp")), 0.0);
@@ -214,7 +230,6 @@ TEST_F(LauncherWindow, AFileThatIsNoBitmapStopsTheLoadingThere) {
 
   const HWND window = Start(launcher);
   ASSERT_NE(window, nullptr);
-  test::MoveMouse({0, 0});
   const test::Capture client = SettledClient(window);
   // Loaded before the bad file: the skin's; after it: the built-in ones.
   EXPECT_EQ(Mismatch(client, kKinvar, SkinPicture(L"icon03.bmp")), 0.0);
@@ -229,7 +244,6 @@ TEST_F(LauncherWindow, ALargerBackgroundIsCutAtThePanelsEdges) {
   test::LauncherProcess launcher(install.Exe());
   const HWND window = Start(launcher);
   ASSERT_NE(window, nullptr);
-  test::MoveMouse({0, 0});
   const test::Capture client = SettledClient(window);
   int compared = 0, different = 0;
   for (int y = 0; y < 519; y += 2) {

@@ -151,7 +151,10 @@ TEST_F(MainWindow, TheFocusComesBackToTheLastFocusedButtonWhenTheWindowIsActivat
 }
 
 TEST_F(MainWindow, WithoutASkinFolderOneBoxNamesTheFirstPictureAndTheBuiltInPicturesStay) {
-  // This test program's folder has no ui/marovex folder.
+  // This test program's folder has no ui/marovex folder. No texts: only pictures.
+  Form1->readLangText = [](std::wstring_view, std::string_view, std::string_view) {
+    return std::wstring();
+  };
   const test::Capture before = test::RenderClient(Form1->suiImagePanel1.Handle());
   Show();
   ASSERT_EQ(boxes.shown.size(), 1u);
