@@ -45,6 +45,13 @@ start_display() {
 # Started servers must not inherit the lock (fd 9), or it is held as long as they run.
 wine_quiet() { env $(session_env "$build") "$@" 9>&- </dev/null >/dev/null 2>&1; }
 
+# As on Windows, where Tahoma links to the system's CJK fonts: text in any script
+# shows in the launcher's fonts whatever the code page.
+link_fonts() {
+  "$@" wine reg add 'HKLM\Software\Microsoft\Windows NT\CurrentVersion\FontLink\SystemLink' \
+    /v Tahoma /t REG_MULTI_SZ /d 'wqy-microhei.ttc,WenQuanYi Micro Hei' /f
+}
+
 start_session() {
   local dir; dir=$(session_dir "$build")
   display_alive "$dir" || start_display "$dir"
@@ -63,6 +70,8 @@ start_session() {
   # It refuses to start while one is running: then the session is warm already.
   if wine_quiet wineserver -p; then
     wine_quiet wine cmd /c exit
+    # Each time: a server that was ended may not have saved the registry.
+    link_fonts wine_quiet
     start_keeper "$dir"
   fi
 }
@@ -87,7 +96,7 @@ stop_session() {
   fi
 }
 
-cmd=${1:?usage: wine-session.sh start|stop|env BUILD_DIR}
+cmd=${1:?usage: wine-session.sh start|stop|env|link-fonts BUILD_DIR}
 build=$(cd "${2:?build dir}" && pwd)
 mkdir -p "$(session_dir "$build")"
 exec 9>"$(session_dir "$build")/lock"
@@ -96,5 +105,6 @@ case "$cmd" in
   start) start_session; session_env "$build" ;;
   stop) stop_session ;;
   env) session_env "$build" ;;
+  link-fonts) link_fonts ;;  # in the prefix of the caller's environment
   *) echo "wine-session: unknown command $cmd" >&2; exit 2 ;;
 esac

@@ -15,7 +15,10 @@ echo "Staged install folder: $stage"
 if [ -n "${DISPLAY:-}" ]; then
   # On the user's own display: a prefix of its own, without Wine's desktop window.
   export WINEPREFIX=$build/wine-run-prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
-  [ -d "$WINEPREFIX" ] || wineboot -i </dev/null >/dev/null 2>&1
+  if [ ! -d "$WINEPREFIX" ]; then
+    wineboot -i </dev/null >/dev/null 2>&1
+    "$root/cmake/wine-session.sh" link-fonts "$build" </dev/null >/dev/null 2>&1
+  fi
   cd "$stage"
   exec wine "$stage/Marovex.exe"
 fi

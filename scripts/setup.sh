@@ -12,7 +12,11 @@ packages=(
   libasound2-plugins:i386 gstreamer1.0-plugins-good:i386
   xvfb xdotool imagemagick x11-utils
   python3
+  locales fonts-wqy-microhei
 )
+
+# The Chinese code page test runs the launcher in this locale.
+chinese_locale=zh_CN.UTF-8
 
 missing=()
 have_i386=0
@@ -23,7 +27,9 @@ for p in "${packages[@]}"; do
   fi
 done
 
-if [ "$have_i386" = 1 ] && [ ${#missing[@]} -eq 0 ]; then
+have_locale() { locale -a 2>/dev/null | grep -qix "${chinese_locale/UTF-8/utf8}"; }
+
+if [ "$have_i386" = 1 ] && [ ${#missing[@]} -eq 0 ] && have_locale; then
   exit 0
 fi
 
@@ -36,6 +42,14 @@ export DEBIAN_FRONTEND=noninteractive
 if [ "$have_i386" = 0 ]; then
   dpkg --add-architecture i386
 fi
-echo "setup: installing ${missing[*]}" >&2
-apt-get update -qq
-apt-get install -y -qq --no-install-recommends "${packages[@]}" >/dev/null
+if [ ${#missing[@]} -gt 0 ]; then
+  echo "setup: installing ${missing[*]}" >&2
+  apt-get update -qq
+  apt-get install -y -qq --no-install-recommends "${packages[@]}" >/dev/null
+fi
+if ! have_locale; then
+  echo "setup: generating the $chinese_locale locale" >&2
+  sed -i "s/^# *\($chinese_locale .*\)/\1/" /etc/locale.gen
+  grep -q "^$chinese_locale " /etc/locale.gen || echo "$chinese_locale UTF-8" >>/etc/locale.gen
+  locale-gen >/dev/null
+fi

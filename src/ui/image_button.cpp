@@ -5,6 +5,8 @@
 
 #include <windowsx.h>
 
+#include <cwchar>
+
 namespace ui {
 
 void ImageButton::Create(HWND parent, const Bounds& bounds, const Options& options) {
@@ -61,8 +63,30 @@ bool ImageButton::ContainsPoint(POINT point) const {
   return ::PtInRect(&client, point) != FALSE;
 }
 
+namespace {
+
+// Tells a button that the pointer is no longer over it.
+constexpr UINT kPointerLeft = WM_APP + 0x301;
+
+// The pointer is over one button at a time. Windows may report the leave of the
+// previous button only after the pointer entered the next one (Wine does, by a
+// timer): that leave is given now, so every leave comes before the next enter.
+void EndPointerOverSiblings(HWND button) {
+  for (HWND sibling = ::GetWindow(::GetParent(button), GW_CHILD); sibling;
+       sibling = ::GetWindow(sibling, GW_HWNDNEXT)) {
+    wchar_t name[32] = {};
+    if (sibling != button && ::GetClassNameW(sibling, name, 32) &&
+        wcscmp(name, L"MarovexImageButton") == 0) {
+      ::SendMessageW(sibling, kPointerLeft, 0, 0);
+    }
+  }
+}
+
+}  // namespace
+
 void ImageButton::SetPointerOver(bool over) {
   if (pointerOver_ == over) return;
+  if (over) EndPointerOverSiblings(Handle());
   pointerOver_ = over;
   ::InvalidateRect(Handle(), nullptr, FALSE);
   if (over) {
@@ -104,6 +128,9 @@ LRESULT ImageButton::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_MOUSELEAVE:
       // While the button holds the mouse, moves outside report the leave.
       if (!pressedByMouse_) SetPointerOver(false);
+      return 0;
+    case kPointerLeft:
+      SetPointerOver(false);
       return 0;
     case WM_LBUTTONDOWN:
     case WM_LBUTTONDBLCLK:

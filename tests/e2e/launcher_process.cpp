@@ -4,6 +4,8 @@
 #include "windows_probe.h"
 
 #include <atomic>
+#include <cwchar>
+#include <vector>
 #include <stdexcept>
 
 namespace test {
@@ -14,6 +16,27 @@ std::filesystem::path ThisExeFolder() {
   wchar_t path[MAX_PATH * 4];
   const DWORD length = ::GetModuleFileNameW(nullptr, path, MAX_PATH * 4);
   return std::filesystem::path(std::wstring(path, length)).parent_path();
+}
+
+// This process's environment block with `changes` applied.
+std::wstring EnvironmentWith(const std::vector<std::pair<std::wstring, std::wstring>>& changes) {
+  std::vector<std::wstring> entries;
+  if (wchar_t* block = ::GetEnvironmentStringsW()) {
+    for (const wchar_t* entry = block; *entry; entry += wcslen(entry) + 1) {
+      entries.emplace_back(entry);
+    }
+    ::FreeEnvironmentStringsW(block);
+  }
+  for (const auto& [name, value] : changes) {
+    std::erase_if(entries, [&](const std::wstring& entry) {
+      return _wcsnicmp(entry.c_str(), (name + L"=").c_str(), name.size() + 1) == 0;
+    });
+    entries.push_back(name + L"=" + value);
+  }
+  std::wstring block;
+  for (const std::wstring& entry : entries) block += entry + L'\0';
+  block += L'\0';
+  return block;
 }
 
 }  // namespace
@@ -45,8 +68,10 @@ LauncherProcess::LauncherProcess(const std::filesystem::path& exe, const LaunchO
   startup.wShowWindow = static_cast<WORD>(options.showCommand);
   PROCESS_INFORMATION info{};
   const std::wstring folder = exe.parent_path().wstring();
-  if (!::CreateProcessW(exe.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
-                        folder.c_str(), &startup, &info)) {
+  std::wstring environment = EnvironmentWith(options.environment);
+  if (!::CreateProcessW(exe.c_str(), commandLine.data(), nullptr, nullptr, FALSE,
+                        CREATE_UNICODE_ENVIRONMENT, environment.data(), folder.c_str(), &startup,
+                        &info)) {
     throw std::runtime_error("cannot start " + ui::Utf8FromWide(exe.wstring()));
   }
   ::CloseHandle(info.hThread);

@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace test {
@@ -33,6 +34,8 @@ class InstallFolder {
 struct LaunchOptions {
   std::wstring arguments = {};      // appended to the command line after one space
   int showCommand = SW_SHOWNORMAL;  // as a shortcut's "Run:" setting gives it
+  // Variables set in the launcher's environment on top of this process's own.
+  std::vector<std::pair<std::wstring, std::wstring>> environment = {};
 };
 
 class LauncherProcess {
