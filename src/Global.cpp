@@ -1,6 +1,7 @@
 #include "Global.h"
 
 #include "core/profile_reader.h"
+#include "ui/application.h"
 #include "ui/handles.h"
 
 #include <windows.h>
@@ -10,28 +11,12 @@
 
 namespace {
 
-// The longest path Windows knows, in UTF-16 units with its terminating NUL.
-constexpr std::size_t kLongestPath = 32768;
-
-// The running exe's folder with its last separator, whatever the path's length.
+// The running exe's folder with its last separator; nothing when it cannot be
+// known (the current folder is never a stand-in for it).
 std::optional<std::wstring> ExeFolder() {
-  std::wstring path(MAX_PATH, L'\0');
-  for (;;) {
-    const DWORD length =
-        ::GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
-    if (length == 0) return std::nullopt;
-    if (length < path.size()) {
-      path.resize(length);
-      break;
-    }
-    // The path was cut to fit the buffer.
-    if (path.size() >= kLongestPath) return std::nullopt;
-    path.resize(path.size() * 2);
-  }
-  const std::size_t separator = path.find_last_of(L"\\/");
-  if (separator == std::wstring::npos) return std::nullopt;
-  path.resize(separator + 1);
-  return path;
+  std::wstring folder = ui::ExeFolder();
+  if (folder.empty()) return std::nullopt;
+  return folder;
 }
 
 // The whole file, or nothing when it cannot be read in full.

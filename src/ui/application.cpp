@@ -94,13 +94,44 @@ void Application::Terminate() {
 }
 
 void Application::Minimize() {
-  if (mainForm_ && mainForm_->Handle()) ::ShowWindow(mainForm_->Handle(), SW_MINIMIZE);
+  if (!mainForm_ || !mainForm_->Handle()) return;
+  ::ShowWindow(mainForm_->Handle(), SW_MINIMIZE);
+  ::ShowWindow(mainForm_->Handle(), SW_HIDE);
 }
 
 void Application::Restore() {
   if (!mainForm_ || !mainForm_->Handle()) return;
+  // Shows a hidden window too, restored to its place and activated.
   ::ShowWindow(mainForm_->Handle(), SW_RESTORE);
   ::SetForegroundWindow(mainForm_->Handle());
+}
+
+HCURSOR Application::ScreenCursorHandle() const {
+  switch (screenCursor_) {
+    case Cursor::kHourglass:
+      return ::LoadCursorW(nullptr, IDC_WAIT);
+    case Cursor::kDefault:
+      break;
+  }
+  return nullptr;
+}
+
+void Application::SetScreenCursor(Cursor cursor) {
+  screenCursor_ = cursor;
+  if (cursor != Cursor::kDefault) {
+    ::SetCursor(ScreenCursorHandle());
+    return;
+  }
+  ::SetCursor(::LoadCursorW(nullptr, IDC_ARROW));
+  // A window of this thread under the pointer chooses its own shape again (a
+  // link shows the hand); other windows do so when the pointer next moves.
+  POINT at{};
+  if (!::GetCursorPos(&at)) return;
+  const HWND under = ::WindowFromPoint(at);
+  if (!under || ::GetWindowThreadProcessId(under, nullptr) != ::GetCurrentThreadId()) return;
+  const LRESULT hit = ::SendMessageW(under, WM_NCHITTEST, 0, MAKELPARAM(at.x, at.y));
+  ::SendMessageW(under, WM_SETCURSOR, reinterpret_cast<WPARAM>(under),
+                 MAKELPARAM(static_cast<WORD>(hit), WM_MOUSEMOVE));
 }
 
 void Application::ShowException(const std::wstring& message) {

@@ -6,7 +6,9 @@
 #include "ui/com.h"
 #include "ui/form.h"
 #include "ui/message_boxes.h"
+#include "ui/processes.h"
 #include "ui/shell.h"
+#include "ui/window_animation.h"
 
 #include <windows.h>
 
@@ -20,7 +22,12 @@ namespace ui {
 struct Services {
   MessageBoxes* boxes = &SystemMessageBoxes();
   Shell* shell = &SystemShell();
+  Processes* processes = &SystemProcesses();
+  WindowAnimation* animation = &SystemWindowAnimation();
 };
+
+// The pointer shape the whole application shows while it is busy.
+enum class Cursor { kDefault, kHourglass };
 
 class Application {
  public:
@@ -50,8 +57,24 @@ class Application {
   void Terminate();
   bool Terminated() const { return terminated_; }
 
+  // Minimising the application minimises the main window (Windows keeps its
+  // place for the restore) and then hides it: nothing of it shows on the screen,
+  // not even a minimised title bar or a task-bar button, until Restore. Its
+  // window stays iconic (IsIconic) and not visible (IsWindowVisible) meanwhile.
   void Minimize();
+  // Shows the main window again where it was, normal size, and brings it to the
+  // front as the active window; its form then gives the focus back to the
+  // control that had it.
   void Restore();
+
+  // Like Screen.Cursor: while not kDefault, every window of the application
+  // shows this pointer over its client area, whatever its own. Setting it
+  // changes the pointer at once; setting kDefault again lets the window under
+  // the pointer choose its own.
+  void SetScreenCursor(Cursor cursor);
+  Cursor ScreenCursor() const { return screenCursor_; }
+  // The system pointer of the screen cursor; nullptr for kDefault.
+  HCURSOR ScreenCursorHandle() const;
 
   // Task-bar title; until set, the exe's file name up to its first full stop.
   const std::wstring& Title() const { return title_; }
@@ -66,6 +89,8 @@ class Application {
   Form* MainForm() const { return mainForm_; }
   MessageBoxes& Boxes() const { return *services_.boxes; }
   Shell& ShellOpen() const { return *services_.shell; }
+  Processes& ProcessStarter() const { return *services_.processes; }
+  WindowAnimation& Animator() const { return *services_.animation; }
   bool OleReady() const { return ole_.Initialised(); }
 
  private:
@@ -80,11 +105,12 @@ class Application {
   std::vector<std::unique_ptr<Form>> forms_;
   bool terminated_ = false;
   int exitCode_ = 0;
+  Cursor screenCursor_ = Cursor::kDefault;
 };
 
-// The full path of a module (nullptr: the exe), however long.
+// The full path of a module (nullptr: the exe), however long; empty on failure.
 std::wstring ModuleFileName(HMODULE module);
-// The exe's folder with its trailing separator.
+// The exe's folder with its trailing separator; empty on failure.
 std::wstring ExeFolder();
 
 // "Marovex.exe" gives "Marovex"; "MAROVEX.EXE" gives "Marovex".

@@ -1,5 +1,7 @@
 #include "ui/control.h"
 
+#include "ui/paint.h"
+
 namespace ui {
 
 void Control::CreateControl(const WindowClass& windowClass, HWND parent, const Bounds& bounds,
@@ -47,6 +49,17 @@ LRESULT Control::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
       break;
     case WM_ERASEBKGND:
       return 1;  // WM_PAINT covers every pixel
+    case WM_PAINT: {
+      BufferedPaint paint(Handle());
+      Paint(paint.Dc(), paint.Client());
+      return 0;
+    }
+    case WM_PRINTCLIENT: {
+      RECT client{};
+      ::GetClientRect(Handle(), &client);
+      Paint(reinterpret_cast<HDC>(wParam), client);
+      return 0;
+    }
     default:
       break;
   }

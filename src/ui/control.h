@@ -31,7 +31,11 @@ class Control : public Window {
   void CreateControl(const WindowClass& windowClass, HWND parent, const Bounds& bounds,
                      DWORD extraStyle = 0, const wchar_t* text = L"");
 
-  // Tab and Shift+Tab move the focus on; controls paint their whole area.
+  // Draws the whole control into `dc`: for WM_PAINT (off screen first, so
+  // nothing flickers) and for WM_PRINTCLIENT alike.
+  virtual void Paint(HDC dc, const RECT& client) const = 0;
+
+  // Tab and Shift+Tab move the focus on; painting goes to Paint.
   LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
 };
 

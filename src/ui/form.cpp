@@ -41,6 +41,14 @@ LRESULT Form::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         return 0;
       }
       break;
+    case WM_SETCURSOR:
+      // The application's screen cursor wins over every control's own pointer;
+      // controls ask their parents first, so this form decides for all of them.
+      if (LOWORD(lParam) == HTCLIENT && App().ScreenCursor() != Cursor::kDefault) {
+        ::SetCursor(App().ScreenCursorHandle());
+        return TRUE;
+      }
+      break;
     case kSelectNextControl:
       SelectNextControl(reinterpret_cast<HWND>(lParam), wParam != FALSE);
       return 0;

@@ -14,6 +14,9 @@ namespace ui {
 // disabled controls are skipped). When the form is activated the focus goes back
 // to the control that had it when the form was last left, or else to the first
 // control in tab order.
+//
+// While the application has a screen cursor (Application::SetScreenCursor), the
+// form and every control on it show that pointer over their client areas.
 class Form : public Window {
  public:
   bool ShowHandlerRan() const { return showHandlerRan_; }

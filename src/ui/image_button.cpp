@@ -111,17 +111,6 @@ void ImageButton::SetPressed(bool& flag, bool pressed) {
 
 LRESULT ImageButton::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
-    case WM_PAINT: {
-      BufferedPaint paint(Handle());
-      Paint(paint.Dc(), paint.Client());
-      return 0;
-    }
-    case WM_PRINTCLIENT: {
-      RECT client{};
-      ::GetClientRect(Handle(), &client);
-      Paint(reinterpret_cast<HDC>(wParam), client);
-      return 0;
-    }
     case WM_MOUSEMOVE:
       PointerMoved({GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
       return 0;

@@ -46,9 +46,9 @@ class ImageButton final : public Control {
 
  protected:
   LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
+  void Paint(HDC dc, const RECT& client) const override;
 
  private:
-  void Paint(HDC dc, const RECT& client) const;
   void PointerMoved(POINT point);
   void SetPointerOver(bool over);
   void SetPressed(bool& flag, bool pressed);

@@ -29,17 +29,6 @@ void ImagePanel::Paint(HDC dc, const RECT& client) const {
 
 LRESULT ImagePanel::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
-    case WM_PAINT: {
-      BufferedPaint paint(Handle());
-      Paint(paint.Dc(), paint.Client());
-      return 0;
-    }
-    case WM_PRINTCLIENT: {
-      RECT client{};
-      ::GetClientRect(Handle(), &client);
-      Paint(reinterpret_cast<HDC>(wParam), client);
-      return 0;
-    }
     default:
       return Control::HandleMessage(message, wParam, lParam);
   }

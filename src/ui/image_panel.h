@@ -24,10 +24,9 @@ class ImagePanel final : public Control {
 
  protected:
   LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
+  void Paint(HDC dc, const RECT& client) const override;
 
  private:
-  void Paint(HDC dc, const RECT& client) const;
-
   COLORREF fill_ = RGB(255, 255, 255);
   PictureSlot picture_;
   std::vector<const Label*> labels_;

@@ -44,15 +44,14 @@ void LinkLabel::Click() {
   if (HasAddress(address_)) shell_.Open(address_);  // the stored address, untrimmed
 }
 
-void LinkLabel::Paint(HDC dc) const {
+void LinkLabel::Paint(HDC dc, const RECT& client) const {
   PaintParentBackground(Handle(), dc);
   const std::wstring caption = Caption();
   const SelectedObject font(dc, font_);
   ::SetBkMode(dc, TRANSPARENT);
   ::SetTextColor(dc, TextColour());
-  RECT client{};
-  ::GetClientRect(Handle(), &client);
-  ::DrawTextW(dc, caption.c_str(), static_cast<int>(caption.size()), &client,
+  RECT area = client;
+  ::DrawTextW(dc, caption.c_str(), static_cast<int>(caption.size()), &area,
               DT_NOPREFIX | DT_SINGLELINE | DT_LEFT | DT_TOP);
 }
 
@@ -68,14 +67,6 @@ void LinkLabel::SetPointerOver(bool over) {
 
 LRESULT LinkLabel::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
-    case WM_PAINT: {
-      BufferedPaint paint(Handle());
-      Paint(paint.Dc());
-      return 0;
-    }
-    case WM_PRINTCLIENT:
-      Paint(reinterpret_cast<HDC>(wParam));
-      return 0;
     case WM_MOUSEMOVE: {
       RECT client{};
       ::GetClientRect(Handle(), &client);

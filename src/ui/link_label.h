@@ -32,9 +32,9 @@ class LinkLabel final : public Control {
 
  protected:
   LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
+  void Paint(HDC dc, const RECT& client) const override;
 
  private:
-  void Paint(HDC dc) const;
   void SetPointerOver(bool over);
 
   Shell& shell_;

@@ -1,5 +1,6 @@
 #include "bitmaps.h"
 #include "launcher_process.h"
+#include "ui/error.h"
 #include "ui/handles.h"
 #include "windows_probe.h"
 
@@ -13,15 +14,6 @@ namespace {
 
 using namespace std::chrono_literals;
 namespace fs = std::filesystem;
-
-std::string Utf8(const std::wstring& text) {
-  const int size = ::WideCharToMultiByte(CP_UTF8, 0, text.c_str(), static_cast<int>(text.size()),
-                                         nullptr, 0, nullptr, nullptr);
-  std::string out(static_cast<size_t>(size), '\0');
-  ::WideCharToMultiByte(CP_UTF8, 0, text.c_str(), static_cast<int>(text.size()), out.data(), size,
-                        nullptr, nullptr);
-  return out;
-}
 
 std::vector<std::uint8_t> Bytes(const std::string& text) {
   return {text.begin(), text.end()};
@@ -237,9 +229,9 @@ TEST_F(LauncherTexts, AUtf8FileShowsChineseWhateverTheCodePage) {
   const std::wstring tool = L"\u97f3\u4e50 CD \u6293\u8f68";    // 音乐 CD 抓轨
   const std::wstring rest = L"\u8bf7\u9009\u62e9\u5de5\u5177";  // 请选择工具
   test::WriteBytes(Lang() / L"MAIN-marovex.txt",
-                   Bytes("\xEF\xBB\xBF[main]\r\ntitle=" + Utf8(title) +
-                         "\r\n[CopyCenter]\r\nlb_title_center=" + Utf8(rest) +
-                         "\r\nlb_title_lyrant=" + Utf8(tool) + "\r\n"));
+                   Bytes("\xEF\xBB\xBF[main]\r\ntitle=" + ui::Utf8FromWide(title) +
+                         "\r\n[CopyCenter]\r\nlb_title_center=" + ui::Utf8FromWide(rest) +
+                         "\r\nlb_title_lyrant=" + ui::Utf8FromWide(tool) + "\r\n"));
   ASSERT_NE(::GetACP(), 936u);  // a Western code page here
   test::LauncherProcess launcher(install.Exe());
   const HWND window = Started(launcher);

@@ -34,15 +34,7 @@ int wmain(int argc, wchar_t** argv) {
     return 2;
   }
   const std::chrono::milliseconds timeout(argc > 3 ? _wtoi(argv[3]) : 20000);
-  HWND window = nullptr;
-  test::WaitUntil(
-      [&] {
-        for (HWND w : test::TopLevelWindows(0, argv[1])) {
-          if (::IsWindowVisible(w)) window = w;
-        }
-        return window != nullptr;
-      },
-      timeout);
+  const HWND window = test::WaitForVisibleWindow(argv[1], timeout);
   if (!window) {
     std::fwprintf(stderr, L"no visible window of class %ls\n", argv[1]);
     return 1;

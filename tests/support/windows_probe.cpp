@@ -46,6 +46,19 @@ std::vector<HWND> TopLevelWindows(DWORD processId, const wchar_t* className) {
   return request.found;
 }
 
+HWND WaitForVisibleWindow(const wchar_t* className, std::chrono::milliseconds timeout) {
+  HWND found = nullptr;
+  WaitUntil(
+      [&] {
+        for (HWND window : TopLevelWindows(0, className)) {
+          if (::IsWindowVisible(window) && !::IsIconic(window)) found = window;
+        }
+        return found != nullptr;
+      },
+      timeout);
+  return found;
+}
+
 std::wstring WindowText(HWND window) {
   // WM_GETTEXT rather than GetWindowText: it also reads other processes' controls.
   const auto length = ::SendMessageW(window, WM_GETTEXTLENGTH, 0, 0);

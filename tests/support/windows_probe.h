@@ -20,6 +20,9 @@ bool WaitUntil(const std::function<bool()>& condition, std::chrono::milliseconds
 // Top-level windows of a process (0: any process), optionally of one class.
 std::vector<HWND> TopLevelWindows(DWORD processId, const wchar_t* className = nullptr);
 
+// The visible top-level window of a class (any process), once there is one.
+HWND WaitForVisibleWindow(const wchar_t* className, std::chrono::milliseconds timeout);
+
 std::wstring WindowText(HWND window);
 std::wstring ClassName(HWND window);
 

@@ -1,0 +1,25 @@
+#include "ui/processes.h"
+
+namespace ui {
+namespace {
+
+class SystemProcessControl final : public Processes {
+ public:
+  bool Create(const ProcessCreation& creation, PROCESS_INFORMATION& created) override {
+    return ::CreateProcessW(creation.applicationName, creation.commandLine,
+                            creation.processAttributes, creation.threadAttributes,
+                            creation.inheritHandles, creation.creationFlags, creation.environment,
+                            creation.currentDirectory, creation.startupInfo, &created) != FALSE;
+  }
+
+  void WaitForEnd(HANDLE process) override { ::WaitForSingleObject(process, INFINITE); }
+};
+
+}  // namespace
+
+Processes& SystemProcesses() {
+  static SystemProcessControl processes;  // stateless
+  return processes;
+}
+
+}  // namespace ui

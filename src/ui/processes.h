@@ -1,0 +1,38 @@
+#pragma once
+
+// Starting other programs and waiting for them to end, behind an interface so
+// that tests can answer for the system.
+
+#include <windows.h>
+
+namespace ui {
+
+// The arguments of CreateProcessW, one for one; the defaults are the system's
+// own: no application name, default security, no handle inheritance, no
+// creation flags, this process's environment and current folder.
+struct ProcessCreation {
+  const wchar_t* applicationName = nullptr;
+  wchar_t* commandLine = nullptr;  // writable: the system may change it in place
+  SECURITY_ATTRIBUTES* processAttributes = nullptr;
+  SECURITY_ATTRIBUTES* threadAttributes = nullptr;
+  bool inheritHandles = false;
+  DWORD creationFlags = 0;
+  void* environment = nullptr;
+  const wchar_t* currentDirectory = nullptr;
+  STARTUPINFOW* startupInfo = nullptr;
+};
+
+class Processes {
+ public:
+  virtual ~Processes() = default;
+  // As CreateProcessW. On success `created` holds the new process's and its
+  // main thread's handles, which the caller owns and closes.
+  virtual bool Create(const ProcessCreation& creation, PROCESS_INFORMATION& created) = 0;
+  // Returns once `process` has ended, however long that takes.
+  virtual void WaitForEnd(HANDLE process) = 0;
+};
+
+// The system's own.
+Processes& SystemProcesses();
+
+}  // namespace ui
