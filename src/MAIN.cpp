@@ -149,10 +149,9 @@ std::wstring TForm1::SkinFolder() {
 }
 
 void TForm1::CreateControls() {
-  const HWND panel = [&] {
-    suiImagePanel1.Create(Handle(), kControls[0].bounds, RGB(255, 255, 255));
-    return suiImagePanel1.Handle();
-  }();
+  // The background first (the table's first row): every other control lies on it.
+  suiImagePanel1.Create(Handle(), kControls[0].bounds, RGB(255, 255, 255));
+  const HWND panel = suiImagePanel1.Handle();
   std::vector<std::pair<int, HWND>> tabStops;
   for (const ControlRow& row : kControls) {
     std::visit(
