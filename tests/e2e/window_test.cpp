@@ -238,6 +238,25 @@ TEST_F(LauncherWindow, AFileThatIsNoBitmapStopsTheLoadingThere) {
   EXPECT_EQ(BackgroundMismatch(client, BuiltInPicture(L"MAIN.bmp")), 0.0);
 }
 
+TEST_F(LauncherWindow, PicturesAndTextsAreReadOnceAndNeverAgain) {
+  test::LauncherProcess launcher(install.Exe());
+  const HWND window = Start(launcher);
+  ASSERT_NE(window, nullptr);
+  const test::Capture before = SettledClient(window);
+  const std::wstring title = test::WindowText(window);
+
+  fs::remove_all(Skin());
+  fs::remove_all(install.Path() / L"lang");
+  ::ShowWindowAsync(window, SW_MINIMIZE);
+  ASSERT_TRUE(test::WaitUntil([&] { return ::IsIconic(window) != FALSE; }, 5s));
+  ::ShowWindowAsync(window, SW_RESTORE);
+  ASSERT_TRUE(test::WaitUntil([&] { return !::IsIconic(window); }, 5s));
+
+  EXPECT_FALSE(test::WaitForMessageBox(launcher.Id(), 500ms).has_value());
+  EXPECT_EQ(test::WindowText(window), title);
+  EXPECT_EQ(SettledClient(window).pixels, before.pixels);
+}
+
 TEST_F(LauncherWindow, ALargerBackgroundIsCutAtThePanelsEdges) {
   auto pattern = [](int x, int y) { return RGB(x & 0xFF, y & 0xFF, ((x >> 8) << 4) | (y >> 8)); };
   test::WriteBytes(Skin() / L"MAIN.bmp", test::EncodeBitmap(800, 600, pattern));
