@@ -85,6 +85,25 @@ class TForm1 final : public ui::Form {
   void btn_kinvarClick();
   void btn_halvorClick();
 
+  // Starts the program of `commandLine` as Windows finds it (the launcher's
+  // folder first, then the current folder, the system folders and the PATH),
+  // minimises the application, waits for the program to end and restores the
+  // application. Returns false at once, the window untouched, when the program
+  // cannot be started. The program's exit code is not read.
+  bool StartupSoftware(const std::wstring& commandLine);
+
+ private:
+  // The started tool's process and main thread, open while the launcher waits.
+  struct ChildProcessHandles {
+    ui::OwnedHandle process;
+    ui::OwnedHandle thread;
+  };
+  // A tool button's click: `commandPattern` given the number 0 is the command line.
+  void StartTool(const wchar_t* commandPattern);
+
+  ChildProcessHandles ChildProcess;
+  bool toolRunning_ = false;  // from a tool button's click until the launcher is back
+
  protected:
   void FormShow() override;
 
