@@ -350,7 +350,18 @@ TEST(ToolButtons, ShowTheHourglassWhileStartingAndWaitingAndTheArrowBeforeAndAft
   EXPECT_EQ(pointerOver(launcher.form->lb_www.Handle()).second, ::LoadCursorW(nullptr, IDC_HAND));
 }
 
+// Puts the pointer back in the screen's corner at the end of a scope, so that it
+// rests over no window a later test creates.
+class PointerParking {
+ public:
+  PointerParking() = default;
+  ~PointerParking() { test::MoveMouse({2, 2}); }
+  PointerParking(const PointerParking&) = delete;
+  PointerParking& operator=(const PointerParking&) = delete;
+};
+
 TEST(ScreenCursor, BackToDefaultTheWindowUnderThePointerChoosesItsOwnAgain) {
+  const PointerParking parking;
   LauncherUnderTest launcher;
   const struct {
     const char* where;
