@@ -3,9 +3,20 @@
 // lyrant.exe and it is the audio-CD ripping tool. It shows a small window naming
 // the tool and the exact command line it received; closing the window ends it.
 //
-// The recording variant (built with STANDIN_RECORD) first writes what it was
-// started with to "<exe folder>\<tool>.record.txt" (UTF-8, one "name=value" a
-// line: command_line, current_dir, exe), so tests can read it.
+// The recording variant (built with STANDIN_RECORD) is a test fixture. It first
+// writes what it was started with to "<exe folder>\<tool>.record.txt" (UTF-8,
+// one "name=value" a line: command_line, current_dir, exe, pid), then behaves as
+// "<exe folder>\<tool>.behaviour.txt" says (one line; no file: "wait"):
+//
+//   wait          show the window; end with exit code 0 when it is closed
+//   wait exit N   show the window; end with exit code N when it is closed
+//   wait crash    show the window; crash when it is closed
+//   exit N        end at once with exit code N
+//   crash         crash at once
+//
+// A crash is an access violation nobody handles: the process ends with exit code
+// 0xC0000005, and no crash report or debugger dialog appears. A behaviour it
+// does not understand ends it at once with exit code 87.
 
 #include <windows.h>
 
@@ -32,7 +43,18 @@ const wchar_t* ToolDescription(const std::wstring& tool) {
   return L"disc tool";
 }
 
+// How the stand-in ends.
+struct Behaviour {
+  bool showWindow = true;  // and wait until it is closed
+  bool crash = false;
+  UINT exitCode = 0;
+};
+
 #ifdef STANDIN_RECORD
+std::wstring FolderOf(const std::wstring& exePath) {
+  return exePath.substr(0, exePath.find_last_of(L"\\/") + 1);
+}
+
 std::string Utf8(const std::wstring& text) {
   const int size = ::WideCharToMultiByte(CP_UTF8, 0, text.c_str(), static_cast<int>(text.size()),
                                          nullptr, 0, nullptr, nullptr);
@@ -47,9 +69,9 @@ void Record(const std::wstring& exePath, const std::wstring& tool) {
   const DWORD dirLength = ::GetCurrentDirectoryW(MAX_PATH * 4, currentDir);
   const std::string text = "command_line=" + Utf8(::GetCommandLineW()) + "\r\n" +
                            "current_dir=" + Utf8(std::wstring(currentDir, dirLength)) + "\r\n" +
-                           "exe=" + Utf8(exePath) + "\r\n";
-  const std::wstring folder = exePath.substr(0, exePath.find_last_of(L"\\/") + 1);
-  const std::wstring recordPath = folder + tool + L".record.txt";
+                           "exe=" + Utf8(exePath) + "\r\n" +
+                           "pid=" + std::to_string(::GetCurrentProcessId()) + "\r\n";
+  const std::wstring recordPath = FolderOf(exePath) + tool + L".record.txt";
   // Written to a temporary name and renamed, so a reader never sees half a record.
   const std::wstring partPath = recordPath + L".part";
   const HANDLE file = ::CreateFileW(partPath.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
@@ -59,6 +81,74 @@ void Record(const std::wstring& exePath, const std::wstring& tool) {
   ::WriteFile(file, text.data(), static_cast<DWORD>(text.size()), &written, nullptr);
   ::CloseHandle(file);
   ::MoveFileExW(partPath.c_str(), recordPath.c_str(), MOVEFILE_REPLACE_EXISTING);
+}
+
+std::string ReadSmallFile(const std::wstring& path) {
+  const HANDLE file = ::CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                                    OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return {};
+  char buffer[256];
+  DWORD read = 0;
+  const BOOL ok = ::ReadFile(file, buffer, sizeof buffer, &read, nullptr);
+  ::CloseHandle(file);
+  return ok ? std::string(buffer, read) : std::string();
+}
+
+// The words of `text`, split at blanks and line ends.
+std::string NextWord(const std::string& text, size_t& at) {
+  const char* blanks = " \t\r\n";
+  const size_t start = text.find_first_not_of(blanks, at);
+  if (start == std::string::npos) {
+    at = text.size();
+    return {};
+  }
+  const size_t end = text.find_first_of(blanks, start);
+  at = end == std::string::npos ? text.size() : end;
+  return text.substr(start, at - start);
+}
+
+bool ParseExitCode(const std::string& word, UINT& code) {
+  if (word.empty() || word.size() > 10) return false;
+  unsigned long long value = 0;
+  for (char c : word) {
+    if (c < '0' || c > '9') return false;
+    value = value * 10 + static_cast<unsigned>(c - '0');
+  }
+  if (value > 0xFFFFFFFFull) return false;
+  code = static_cast<UINT>(value);
+  return true;
+}
+
+// Returns false when the text is no behaviour this stand-in knows.
+bool ParseBehaviour(const std::string& text, Behaviour& behaviour) {
+  size_t at = 0;
+  std::string word = NextWord(text, at);
+  if (word.empty()) return true;  // an empty file: the default
+  behaviour.showWindow = word == "wait";
+  if (behaviour.showWindow) word = NextWord(text, at);
+  if (word == "crash") {
+    behaviour.crash = true;
+  } else if (word == "exit") {
+    if (!ParseExitCode(NextWord(text, at), behaviour.exitCode)) return false;
+  } else if (!word.empty()) {
+    return false;
+  }
+  return NextWord(text, at).empty();
+}
+
+LONG WINAPI EndWithoutReport(EXCEPTION_POINTERS* exception) {
+  ::TerminateProcess(::GetCurrentProcess(), exception->ExceptionRecord->ExceptionCode);
+  return EXCEPTION_EXECUTE_HANDLER;
+}
+
+// Crashes the way a faulty tool does, with an access violation nobody handles,
+// but ends quietly instead of calling a debugger or crash reporter.
+[[noreturn]] void Crash() {
+  ::SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOGPFAULTERRORBOX);
+  ::SetUnhandledExceptionFilter(&EndWithoutReport);
+  ::RaiseException(EXCEPTION_ACCESS_VIOLATION, EXCEPTION_NONCONTINUABLE, 0, nullptr);
+  ::TerminateProcess(::GetCurrentProcess(), EXCEPTION_ACCESS_VIOLATION);
+  for (;;) ::Sleep(INFINITE);
 }
 #endif
 
@@ -70,15 +160,8 @@ LRESULT CALLBACK WindowProcedure(HWND window, UINT message, WPARAM wParam, LPARA
   return ::DefWindowProcW(window, message, wParam, lParam);
 }
 
-}  // namespace
-
-int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int show) {
-  const std::wstring exePath = ModulePath();
-  const std::wstring tool = ToolName(exePath);
-#ifdef STANDIN_RECORD
-  Record(exePath, tool);
-#endif
-
+// Shows the stand-in's window until it is closed; false if it cannot.
+bool ShowWindowUntilClosed(HINSTANCE instance, int show, const std::wstring& tool) {
   WNDCLASSW wc{};
   wc.lpfnWndProc = WindowProcedure;
   wc.hInstance = instance;
@@ -91,7 +174,7 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int show) {
   const HWND window =
       ::CreateWindowExW(0, wc.lpszClassName, title.c_str(), WS_OVERLAPPEDWINDOW, CW_USEDEFAULT,
                         CW_USEDEFAULT, 460, 170, nullptr, nullptr, instance, nullptr);
-  if (!window) return 1;
+  if (!window) return false;
 
   const std::wstring text = L"Stand-in for the " + std::wstring(ToolDescription(tool)) + L" (" +
                             tool + L".exe).\r\n\r\nCommand line received:\r\n" +
@@ -108,5 +191,24 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int show) {
     ::TranslateMessage(&message);
     ::DispatchMessageW(&message);
   }
-  return static_cast<int>(message.wParam);
+  return true;
+}
+
+}  // namespace
+
+int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int show) {
+  const std::wstring exePath = ModulePath();
+  const std::wstring tool = ToolName(exePath);
+  Behaviour behaviour;
+#ifdef STANDIN_RECORD
+  Record(exePath, tool);
+  if (!ParseBehaviour(ReadSmallFile(FolderOf(exePath) + tool + L".behaviour.txt"), behaviour)) {
+    return ERROR_INVALID_PARAMETER;
+  }
+#endif
+  if (behaviour.showWindow && !ShowWindowUntilClosed(instance, show, tool)) return 1;
+#ifdef STANDIN_RECORD
+  if (behaviour.crash) Crash();
+#endif
+  return static_cast<int>(behaviour.exitCode);
 }
