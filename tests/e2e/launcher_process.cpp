@@ -67,7 +67,8 @@ LauncherProcess::LauncherProcess(const std::filesystem::path& exe, const LaunchO
   startup.dwFlags = STARTF_USESHOWWINDOW;
   startup.wShowWindow = static_cast<WORD>(options.showCommand);
   PROCESS_INFORMATION info{};
-  const std::wstring folder = exe.parent_path().wstring();
+  const std::wstring folder = options.currentDirectory.empty() ? exe.parent_path().wstring()
+                                                               : options.currentDirectory.wstring();
   std::wstring environment = EnvironmentWith(options.environment);
   if (!::CreateProcessW(exe.c_str(), commandLine.data(), nullptr, nullptr, FALSE,
                         CREATE_UNICODE_ENVIRONMENT, environment.data(), folder.c_str(), &startup,

@@ -36,6 +36,8 @@ struct LaunchOptions {
   int showCommand = SW_SHOWNORMAL;  // as a shortcut's "Run:" setting gives it
   // Variables set in the launcher's environment on top of this process's own.
   std::vector<std::pair<std::wstring, std::wstring>> environment = {};
+  // The launcher's current folder; empty: the exe's own folder.
+  std::filesystem::path currentDirectory = {};
 };
 
 class LauncherProcess {

@@ -223,6 +223,17 @@ void ClickAt(POINT screen) {
   ReleaseMouse(screen);
 }
 
+void PressKey(WORD virtualKey) {
+  INPUT key{};
+  key.type = INPUT_KEYBOARD;
+  key.ki.wVk = virtualKey;
+  key.ki.wScan = static_cast<WORD>(::MapVirtualKeyW(virtualKey, MAPVK_VK_TO_VSC));
+  ::SendInput(1, &key, sizeof(INPUT));
+  std::this_thread::sleep_for(30ms);
+  key.ki.dwFlags = KEYEVENTF_KEYUP;
+  ::SendInput(1, &key, sizeof(INPUT));
+}
+
 Capture CaptureScreen(const RECT& rect) {
   Capture capture;
   capture.width = rect.right - rect.left;

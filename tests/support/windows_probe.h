@@ -57,6 +57,8 @@ void MoveMouse(POINT screen);
 void PressMouse(POINT screen);
 void ReleaseMouse(POINT screen);
 void ClickAt(POINT screen);
+// A key pressed and released, as the keyboard gives it to the active window.
+void PressKey(WORD virtualKey);
 
 // The pixels of a screen rectangle, rows top to bottom.
 struct Capture {

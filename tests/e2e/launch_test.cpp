@@ -1,0 +1,441 @@
+// Starting the tools from the real launcher: the recording stand-in plays each
+// tool in a private install folder; the launcher is driven with real input and
+// watched from outside.
+
+#include "launcher_process.h"
+#include "process_resources.h"
+#include "tool_standins.h"
+#include "ui/error.h"
+#include "windows_probe.h"
+
+#include <gtest/gtest.h>
+
+#include <condition_variable>
+#include <filesystem>
+#include <fstream>
+#include <mutex>
+#include <optional>
+#include <thread>
+
+namespace {
+
+using namespace std::chrono_literals;
+namespace fs = std::filesystem;
+
+// A tool button's place in the client area (the background lies 2 pixels above it).
+struct ToolButton {
+  const wchar_t* tool;
+  RECT area;
+};
+constexpr ToolButton kLyrant{L"lyrant", {89, 158, 89 + 160, 158 + 145}};
+constexpr ToolButton kSoneva{L"soneva", {255, 158, 255 + 156, 158 + 144}};
+constexpr ToolButton kKinvar{L"kinvar", {428, 158, 428 + 156, 158 + 145}};
+constexpr ToolButton kHalvor{L"halvor", {90, 303, 90 + 155, 303 + 138}};
+
+std::ostream& operator<<(std::ostream& out, const ToolButton& button) {
+  return out << fs::path(button.tool).string();
+}
+
+bool SameFile(const fs::path& a, const fs::path& b) {
+  std::error_code error;
+  return fs::equivalent(a, b, error);
+}
+
+// The launcher window's state as the user sees it.
+std::string Shown(HWND window) {
+  if (::IsIconic(window)) return ::IsWindowVisible(window) ? "minimised" : "minimised and hidden";
+  if (!::IsWindowVisible(window)) return "hidden";
+  return ::GetForegroundWindow() == window ? "shown and active" : "shown";
+}
+
+// Whether the window's thread handles messages (a sent message is answered).
+bool Answers(HWND window) {
+  DWORD_PTR result = 0;
+  return ::SendMessageTimeoutW(window, WM_NULL, 0, 0, SMTO_NORMAL, 300, &result) != 0;
+}
+
+HWND KeyboardFocusOf(HWND window) {
+  GUITHREADINFO info{};
+  info.cbSize = sizeof info;
+  if (!::GetGUIThreadInfo(::GetWindowThreadProcessId(window, nullptr), &info)) return nullptr;
+  return info.hwndFocus;
+}
+
+BOOL CALLBACK CollectChild(HWND child, LPARAM list) {
+  reinterpret_cast<std::vector<HWND>*>(list)->push_back(child);
+  return TRUE;
+}
+
+// The image button covering `area` of the launcher's client area.
+HWND ButtonAt(HWND window, const RECT& area) {
+  std::vector<HWND> children;
+  ::EnumChildWindows(window, &CollectChild, reinterpret_cast<LPARAM>(&children));
+  for (HWND child : children) {
+    if (test::ClassName(child) != L"MarovexImageButton") continue;
+    RECT rect{};
+    ::GetWindowRect(child, &rect);
+    ::MapWindowPoints(nullptr, window, reinterpret_cast<POINT*>(&rect), 2);
+    if (::EqualRect(&rect, &area)) return child;
+  }
+  return nullptr;
+}
+
+POINT CentreOnScreen(HWND window, const RECT& area) {
+  POINT centre{(area.left + area.right) / 2, (area.top + area.bottom) / 2};
+  ::ClientToScreen(window, &centre);
+  return centre;
+}
+
+// A window of another program of the user's, with its own message loop.
+class OtherProgramWindow {
+ public:
+  OtherProgramWindow() : thread_([this] { Run(); }) {
+    std::unique_lock lock(mutex_);
+    created_.wait(lock, [this] { return ready_; });
+  }
+  ~OtherProgramWindow() {
+    ::PostMessageW(window_, WM_CLOSE, 0, 0);
+    thread_.join();
+  }
+  OtherProgramWindow(const OtherProgramWindow&) = delete;
+  OtherProgramWindow& operator=(const OtherProgramWindow&) = delete;
+
+  HWND Handle() const { return window_; }
+
+ private:
+  static LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_DESTROY) ::PostQuitMessage(0);
+    return ::DefWindowProcW(window, message, wParam, lParam);
+  }
+
+  void Run() {
+    WNDCLASSW wc{};
+    wc.lpfnWndProc = &Procedure;
+    wc.hInstance = ::GetModuleHandleW(nullptr);
+    wc.lpszClassName = L"MarovexTestOtherProgram";
+    ::RegisterClassW(&wc);
+    const HWND window = ::CreateWindowExW(0, wc.lpszClassName, L"Notes", WS_OVERLAPPEDWINDOW, 30,
+                                          30, 300, 200, nullptr, nullptr, wc.hInstance, nullptr);
+    ::ShowWindow(window, SW_SHOWNORMAL);
+    {
+      const std::lock_guard lock(mutex_);
+      window_ = window;
+      ready_ = true;
+    }
+    created_.notify_all();
+    MSG message;
+    while (::GetMessageW(&message, nullptr, 0, 0) > 0) ::DispatchMessageW(&message);
+  }
+
+  std::mutex mutex_;
+  std::condition_variable created_;
+  bool ready_ = false;
+  HWND window_ = nullptr;
+  std::thread thread_;
+};
+
+class ToolLaunch : public testing::Test {
+ protected:
+  void SetUp() override {
+    test::MoveMouse({1, 1});
+    for (const ToolButton* button : {&kLyrant, &kSoneva, &kKinvar, &kHalvor}) {
+      test::PlaceRecorder(install.Path(), button->tool);
+    }
+  }
+
+  // The launcher, shown and ready for input.
+  HWND Start(const test::LaunchOptions& options = {}) {
+    launcher.emplace(install.Exe(), options);
+    const HWND window = launcher->WaitForVisibleMainWindow();
+    if (!window) return nullptr;
+    ::WaitForInputIdle(launcher->Handle(), 5000);
+    test::WaitUntil([&] { return ::GetForegroundWindow() == window; }, 5s);
+    return window;
+  }
+
+  // Waits until the launcher is back: shown, active and `button` focused.
+  static bool WaitUntilBack(HWND window, HWND button) {
+    return test::WaitUntil(
+        [&] { return Shown(window) == "shown and active" && KeyboardFocusOf(window) == button; },
+        10s);
+  }
+
+  // Waits for the tool's run to begin; the launcher is then minimised, hidden
+  // and deaf, and stays so while the tool runs.
+  std::optional<test::ToolRecord> WaitForToolStarted(HWND window, const std::wstring& tool,
+                                                     const fs::path& folder) {
+    const auto record = test::WaitForToolRecord(folder, tool, 10s);
+    if (!record) return std::nullopt;
+    tools.Open(*record);
+    test::WaitUntil([&] { return Shown(window) == "minimised and hidden"; }, 5s);
+    return record;
+  }
+
+  // Ends the stand-in's run as its user would, closing its window; returns its
+  // exit code.
+  std::optional<DWORD> CloseTool(const test::ToolRecord& record) {
+    const ui::OwnedHandle process(
+        ::OpenProcess(SYNCHRONIZE | PROCESS_QUERY_LIMITED_INFORMATION, FALSE, record.processId));
+    const HWND toolWindow = test::WaitForProcessWindow(record.processId, 10s);
+    if (!process || !toolWindow) return std::nullopt;
+    ::PostMessageW(toolWindow, WM_CLOSE, 0, 0);
+    if (::WaitForSingleObject(process.Get(), 10000) != WAIT_OBJECT_0) return std::nullopt;
+    DWORD code = 0;
+    ::GetExitCodeProcess(process.Get(), &code);
+    return code;
+  }
+
+  void WriteLanguageTexts(const std::string& startError, const std::wstring& page,
+                          const std::string& caption) {
+    std::ofstream file(install.Path() / L"lang" / L"MAIN-marovex.txt", std::ios::binary);
+    // UTF-8 with a byte-order mark, so that any path can be the page.
+    file << "\xEF\xBB\xBF[other]\r\nstrStartError=" << startError
+         << "\r\nerror_www=" << ui::Utf8FromWide(page) << "\r\nstrerror=" << caption << "\r\n";
+  }
+
+  test::InstallFolder install;
+  test::ToolProcesses tools;
+  std::optional<test::LauncherProcess> launcher;  // ended first
+};
+
+class EachToolButton : public ToolLaunch, public testing::WithParamInterface<ToolButton> {};
+
+TEST_P(EachToolButton, StartsItsToolHidesTheLauncherUntilTheToolEndsAndEnterStartsItAgain) {
+  const ToolButton button = GetParam();
+  const HWND window = Start();
+  ASSERT_NE(window, nullptr);
+  const HWND buttonWindow = ButtonAt(window, button.area);
+  ASSERT_NE(buttonWindow, nullptr);
+  RECT before{};
+  ::GetWindowRect(window, &before);
+
+  struct Start {
+    const char* how;
+    void (*act)(HWND window, const RECT& area);
+  };
+  const Start starts[] = {
+      {"a click", [](HWND w, const RECT& area) { test::ClickAt(CentreOnScreen(w, area)); }},
+      {"Enter", [](HWND, const RECT&) { test::PressKey(VK_RETURN); }},
+  };
+  for (const Start& start : starts) {
+    SCOPED_TRACE(start.how);
+    fs::remove(test::RecordPath(install.Path(), button.tool));
+    start.act(window, button.area);
+
+    const auto record = WaitForToolStarted(window, button.tool, install.Path());
+    ASSERT_TRUE(record.has_value()) << "the tool did not start";
+    EXPECT_EQ(record->commandLine, std::wstring(button.tool) + L".exe Tavelo 0");
+    EXPECT_TRUE(SameFile(record->exe, install.Path() / (std::wstring(button.tool) + L".exe")))
+        << fs::path(record->exe);
+    EXPECT_TRUE(SameFile(record->currentDir, install.Path())) << fs::path(record->currentDir);
+
+    EXPECT_EQ(Shown(window), "minimised and hidden");
+    EXPECT_FALSE(Answers(window)) << "the launcher handles messages while the tool runs";
+    ASSERT_EQ(CloseTool(*record), 0u);
+
+    EXPECT_TRUE(WaitUntilBack(window, buttonWindow))
+        << Shown(window) << ", focus on " << KeyboardFocusOf(window) << " instead of "
+        << buttonWindow;
+    RECT after{};
+    ::GetWindowRect(window, &after);
+    EXPECT_TRUE(::EqualRect(&before, &after)) << "the launcher came back elsewhere";
+    EXPECT_TRUE(Answers(window));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Tools, EachToolButton, testing::Values(kLyrant, kSoneva, kKinvar, kHalvor),
+                         [](const auto& info) { return fs::path(info.param.tool).string(); });
+
+TEST_F(ToolLaunch, TheLauncherComesBackToTheFrontWhateverTheUserDidWithOtherWindowsMeanwhile) {
+  const HWND window = Start();
+  ASSERT_NE(window, nullptr);
+  const HWND buttonWindow = ButtonAt(window, kHalvor.area);
+  test::ClickAt(CentreOnScreen(window, kHalvor.area));
+  const auto record = WaitForToolStarted(window, kHalvor.tool, install.Path());
+  ASSERT_TRUE(record.has_value());
+
+  // The user works in another program, then moves and minimises the tool.
+  const OtherProgramWindow other;
+  ::SetForegroundWindow(other.Handle());
+  const HWND toolWindow = test::WaitForProcessWindow(record->processId, 10s);
+  ASSERT_NE(toolWindow, nullptr);
+  ::SetWindowPos(toolWindow, nullptr, 5, 5, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_ASYNCWINDOWPOS);
+  ::ShowWindowAsync(toolWindow, SW_MINIMIZE);
+  ASSERT_TRUE(test::WaitUntil([&] { return ::IsIconic(toolWindow) != FALSE; }, 5s));
+  ::SetForegroundWindow(other.Handle());
+  EXPECT_EQ(Shown(window), "minimised and hidden");
+
+  ASSERT_EQ(CloseTool(*record), 0u);
+  EXPECT_TRUE(WaitUntilBack(window, buttonWindow)) << Shown(window);
+  EXPECT_NE(::GetForegroundWindow(), other.Handle());
+}
+
+TEST_F(ToolLaunch, AToolBesideTheLauncherIsStartedBeforeOneInTheCurrentFolder) {
+  const struct {
+    const char* name;
+    bool besideTheLauncher;
+    bool inTheCurrentFolder;
+  } cases[] = {
+      {"in both folders", true, true},
+      {"only in the current folder", false, true},
+  };
+  const fs::path current = install.Path() / L"documents";
+  fs::create_directory(current);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove(install.Path() / L"kinvar.exe");
+    fs::remove(current / L"kinvar.exe");
+    for (const fs::path& folder : {install.Path(), current}) {
+      fs::remove(test::RecordPath(folder, kKinvar.tool));
+    }
+    if (c.besideTheLauncher) test::PlaceRecorder(install.Path(), kKinvar.tool);
+    if (c.inTheCurrentFolder) test::PlaceRecorder(current, kKinvar.tool);
+    const fs::path expected = c.besideTheLauncher ? install.Path() : current;
+    const fs::path other = c.besideTheLauncher ? current : install.Path();
+
+    const HWND window = Start({.currentDirectory = current});
+    ASSERT_NE(window, nullptr);
+    test::ClickAt(CentreOnScreen(window, kKinvar.area));
+    const auto record = WaitForToolStarted(window, kKinvar.tool, expected);
+    ASSERT_TRUE(record.has_value()) << "no tool started from " << expected;
+    EXPECT_TRUE(SameFile(record->exe, expected / L"kinvar.exe")) << fs::path(record->exe);
+    EXPECT_TRUE(SameFile(record->currentDir, current)) << fs::path(record->currentDir);
+    EXPECT_FALSE(fs::exists(test::RecordPath(other, kKinvar.tool)));
+    EXPECT_EQ(CloseTool(*record), 0u);
+    EXPECT_TRUE(WaitUntilBack(window, ButtonAt(window, kKinvar.area))) << Shown(window);
+    launcher.reset();
+  }
+}
+
+TEST_F(ToolLaunch, AToolThatFailsOrCrashesBringsTheLauncherBackJustTheSame) {
+  const struct {
+    const char* behaviour;
+    bool endsWhenClosed;
+    DWORD exitCode;
+  } cases[] = {
+      {"wait exit 3", true, 3},
+      {"wait crash", true, EXCEPTION_ACCESS_VIOLATION},
+      {"exit 7", false, 7},
+      {"crash", false, EXCEPTION_ACCESS_VIOLATION},
+  };
+  const HWND window = Start();
+  ASSERT_NE(window, nullptr);
+  const HWND buttonWindow = ButtonAt(window, kSoneva.area);
+  test::ClickAt(CentreOnScreen(window, kSoneva.area));  // the focus is then on the button
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.behaviour);
+    ASSERT_TRUE(WaitUntilBack(window, buttonWindow)) << Shown(window);
+    fs::remove(test::RecordPath(install.Path(), kSoneva.tool));
+    test::PlaceRecorder(install.Path(), kSoneva.tool, c.behaviour);
+    test::PressKey(VK_RETURN);
+    const auto record = test::WaitForToolRecord(install.Path(), kSoneva.tool, 10s);
+    ASSERT_TRUE(record.has_value());
+    if (c.endsWhenClosed) {
+      tools.Open(*record);
+      EXPECT_TRUE(test::WaitUntil([&] { return Shown(window) == "minimised and hidden"; }, 5s));
+      EXPECT_EQ(CloseTool(*record), c.exitCode);
+    }
+    EXPECT_TRUE(WaitUntilBack(window, buttonWindow)) << Shown(window);
+    EXPECT_TRUE(Answers(window));
+  }
+  // Still the launcher: the next run is an ordinary one.
+  fs::remove(test::RecordPath(install.Path(), kSoneva.tool));
+  test::PlaceRecorder(install.Path(), kSoneva.tool, "wait");
+  test::PressKey(VK_RETURN);
+  const auto record = WaitForToolStarted(window, kSoneva.tool, install.Path());
+  ASSERT_TRUE(record.has_value());
+  EXPECT_EQ(CloseTool(*record), 0u);
+  EXPECT_TRUE(WaitUntilBack(window, buttonWindow)) << Shown(window);
+}
+
+TEST_F(ToolLaunch, AToolMissingEverywhereGivesTheErrorBoxAndThenOpensTheErrorPage) {
+  // The "page" is a program here, so that its opening can be seen: the recording
+  // stand-in as errorpage.exe.
+  const fs::path page = install.Path() / L"errorpage.exe";
+  test::PlaceRecorder(install.Path(), L"errorpage", "exit 0");
+  const struct {
+    const char* name;
+    std::string text;
+    std::string caption;
+    std::wstring page;
+  } cases[] = {
+      {"the language file's texts", "No tool \xC3\xA0 start.", "Start failed", page.wstring()},
+      {"empty texts", "", "", L""},
+  };
+  fs::remove(install.Path() / L"kinvar.exe");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    WriteLanguageTexts(c.text, c.page, c.caption);
+    fs::remove(test::RecordPath(install.Path(), L"errorpage"));
+    const HWND window = Start();
+    ASSERT_NE(window, nullptr);
+    const HWND buttonWindow = ButtonAt(window, kKinvar.area);
+    test::ClickAt(CentreOnScreen(window, kKinvar.area));
+
+    const auto box = test::WaitForMessageBox(launcher->Id());
+    ASSERT_TRUE(box.has_value()) << "no error box";
+    EXPECT_EQ(box->caption, ui::WideFromUtf8(c.caption));
+    EXPECT_EQ(box->text, ui::WideFromUtf8(c.text));
+    EXPECT_TRUE(box->hasErrorIcon);
+    EXPECT_EQ(box->buttons, std::vector<std::wstring>{L"OK"});
+    EXPECT_EQ(::GetWindow(box->handle, GW_OWNER), window);
+    EXPECT_EQ(Shown(window), "shown");
+    EXPECT_FALSE(fs::exists(test::RecordPath(install.Path(), L"errorpage")))
+        << "the page was opened before the box was closed";
+
+    test::PressOk(box->handle);
+    if (!c.page.empty()) {
+      const auto opened = test::WaitForToolRecord(install.Path(), L"errorpage", 10s);
+      ASSERT_TRUE(opened.has_value()) << "the error page was not opened";
+      EXPECT_TRUE(SameFile(opened->exe, page));
+    }
+    EXPECT_TRUE(WaitUntilBack(window, buttonWindow)) << Shown(window);
+    EXPECT_TRUE(Answers(window));
+    launcher.reset();
+  }
+}
+
+TEST_F(ToolLaunch, AHundredToolRunsLeaveNoKernelHandlesGdiOrUserObjectsBehind) {
+  const HWND window = Start();
+  ASSERT_NE(window, nullptr);
+  const HWND buttonWindow = ButtonAt(window, kLyrant.area);
+  const HANDLE process = launcher->Handle();
+  const DWORD processId = launcher->Id();
+
+  auto run = [&]() -> bool {
+    fs::remove(test::RecordPath(install.Path(), kLyrant.tool));
+    test::PressKey(VK_RETURN);
+    const auto record = WaitForToolStarted(window, kLyrant.tool, install.Path());
+    if (!record || Shown(window) != "minimised and hidden") return false;
+    if (CloseTool(*record) != 0u) return false;
+    tools.ForgetEnded();
+    return WaitUntilBack(window, buttonWindow);
+  };
+  struct Measures {
+    std::optional<test::ResourceCount> kernel, gdi, user;
+    long windows = 0;
+  };
+  auto measure = [&] {
+    return Measures{test::KernelHandlesOf(process, processId), test::GdiObjectsOf(process),
+                    test::UserObjectsOf(process), test::WindowsOf(processId)};
+  };
+
+  // The first runs fill what the system keeps for later (loaded modules, caches).
+  for (int i = 0; i < 3; ++i) ASSERT_TRUE(run()) << "warm-up run " << i << ": " << Shown(window);
+  const Measures before = measure();
+  for (int i = 0; i < 100; ++i) ASSERT_TRUE(run()) << "run " << i << ": " << Shown(window);
+  const Measures after = measure();
+
+  ASSERT_TRUE(before.kernel && after.kernel) << "no measure of kernel handles";
+  ASSERT_TRUE(before.gdi && after.gdi) << "no measure of GDI objects";
+  ASSERT_TRUE(before.user && after.user) << "no measure of USER objects";
+  EXPECT_GT(before.kernel->count, 0);
+  EXPECT_GT(before.gdi->count, 0);
+  EXPECT_GT(before.windows, 10);
+  EXPECT_LE(after.kernel->count, before.kernel->count) << before.kernel->measure;
+  EXPECT_LE(after.gdi->count, before.gdi->count) << before.gdi->measure;
+  EXPECT_LE(after.user->count, before.user->count) << before.user->measure;
+  EXPECT_EQ(after.windows, before.windows);
+}
+
+}  // namespace
