@@ -1,8 +1,11 @@
 // Start-up benchmark: time from process creation to the first visible top-level
 // window, for the launcher and for a bare Win32 window program, run alternately
-// in the same session; also each one's peak working set once it is up.
+// in the same session; also each one's peak working set once it is up. Then the
+// tool-start benchmark (tool_bench.h) with at least 20 runs.
 //
 //   startup_bench LAUNCHER.exe BARE.exe [RUNS]
+
+#include "tool_bench.h"
 
 #include <windows.h>
 #include <psapi.h>
@@ -122,5 +125,5 @@ int wmain(int argc, wchar_t** argv) {
   std::wprintf(L"  bare window   %8.1f ms   peak working set %6.1f MB\n", bare, Median(peaks[1]));
   std::wprintf(L"  ratio launcher / bare window: %.2f (time), %.2f (peak memory)\n",
                launcher / bare, Median(peaks[0]) / Median(peaks[1]));
-  return 0;
+  return RunToolBenchmark(programs[0], std::max(20, runs)) ? 0 : 1;
 }
