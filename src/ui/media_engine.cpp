@@ -208,4 +208,10 @@ std::unique_ptr<MediaEngine> CreateWindowsMediaPlayer(Application& app, HWND par
   return std::make_unique<WmpEngine>(app, parent, bounds);
 }
 
+ComPtr<IDispatch> NewMediaPlayerEventSink(Application& app, MediaEvents* events) {
+  auto* sink = new EventSink(app);
+  sink->SetTarget(events);
+  return ComPtr<IDispatch>::Attach(sink);
+}
+
 }  // namespace ui

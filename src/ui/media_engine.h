@@ -4,6 +4,7 @@
 // pause, stop, the position and length in seconds, the volume 0..100, and what
 // the player reports. Every call that the player refuses throws ui::Error.
 
+#include "ui/com.h"
 #include "ui/control.h"
 
 #include <windows.h>
@@ -59,5 +60,11 @@ class MediaEngine {
 // control cannot be created.
 std::unique_ptr<MediaEngine> CreateWindowsMediaPlayer(Application& app, HWND parent,
                                                       const Bounds& bounds);
+
+// What receives the Windows Media Player's reports (its _WMPOCXEvents
+// dispinterface) and hands PositionChange, Error, Warning, MediaError,
+// MediaChange and CurrentItemChange to `events`. Whatever a handler throws goes
+// to the application's error report; the player always hears S_OK.
+ComPtr<IDispatch> NewMediaPlayerEventSink(Application& app, MediaEvents* events);
 
 }  // namespace ui

@@ -2,9 +2,15 @@
 #include "bitmaps.h"
 #include "fakes.h"
 #include "scripted_engine.h"
+#include "test_form.h"
+
+#include <wmp.h>
+#include <wmpids.h>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <functional>
 #include <map>
@@ -807,6 +813,166 @@ TEST_F(MediaPlayer, EachButtonShowsItsOwnPictureInEachOfItsFourStates) {
   for (size_t i = 0; i < seen.size(); ++i) {
     for (size_t j = i + 1; j < seen.size(); ++j) EXPECT_NE(seen[i], seen[j]) << i << " " << j;
   }
+}
+
+}  // namespace
+
+namespace {
+
+// ---------------------------------------------------------------------------
+// The Windows Media Player, for real in this process
+
+// What a player reports, recorded; a handler may be made to throw.
+class RecordedReports final : public ui::MediaEvents {
+ public:
+  std::vector<std::string> reports;
+  bool fail = false;
+
+  void PositionChange(double oldPosition, double newPosition) override {
+    Record("position " + Seconds(oldPosition) + " " + Seconds(newPosition));
+  }
+  void PlayerError() override { Record("error"); }
+  void PlayerWarning() override { Record("warning"); }
+  void MediaError() override { Record("media error"); }
+  void MediaChange() override { Record("media change"); }
+
+ private:
+  static std::string Seconds(double value) { return std::to_string(std::lround(value * 100)); }
+  void Record(std::string report) {
+    reports.push_back(std::move(report));
+    if (fail) throw ui::Error(L"Cannot stop");
+  }
+};
+
+// A report as the player sends it: the arguments last first.
+HRESULT Send(IDispatch& sink, DISPID report, std::vector<VARIANT> arguments = {}) {
+  std::reverse(arguments.begin(), arguments.end());
+  DISPPARAMS parameters{arguments.data(), nullptr, static_cast<UINT>(arguments.size()), 0};
+  return sink.Invoke(report, IID_NULL, LOCALE_USER_DEFAULT, DISPATCH_METHOD, &parameters, nullptr,
+                     nullptr, nullptr);
+}
+
+VARIANT Number(double value) {
+  VARIANT number{};
+  number.vt = VT_R8;
+  number.dblVal = value;
+  return number;
+}
+
+VARIANT Whole(long value) {
+  VARIANT whole{};
+  whole.vt = VT_I4;
+  whole.lVal = value;
+  return whole;
+}
+
+VARIANT NoObject() {
+  VARIANT object{};
+  object.vt = VT_DISPATCH;
+  object.pdispVal = nullptr;
+  return object;
+}
+
+class MediaPlayerReports : public testing::Test {
+ protected:
+  test::RecordingMessageBoxes boxes;
+  ui::Application app{::GetModuleHandleW(nullptr), SW_SHOWNORMAL, {.boxes = &boxes}};
+  RecordedReports recorded;
+  ui::ComPtr<IDispatch> sink = ui::NewMediaPlayerEventSink(app, &recorded);
+};
+
+TEST_F(MediaPlayerReports, EachKnownReportReachesItsHandlerWithItsArguments) {
+  const struct {
+    DISPID report;
+    std::vector<VARIANT> arguments;
+    std::vector<std::string> expected;
+  } rows[] = {
+      {DISPID_WMPCOREEVENT_POSITIONCHANGE, {Number(1.5), Number(7.25)}, {"position 150 725"}},
+      {DISPID_WMPCOREEVENT_POSITIONCHANGE, {Whole(2), Whole(9)}, {"position 200 900"}},
+      {DISPID_WMPCOREEVENT_ERROR, {}, {"error"}},
+      {DISPID_WMPCOREEVENT_WARNING, {Whole(1), Whole(0), NoObject()}, {"warning"}},
+      {DISPID_WMPCOREEVENT_MEDIAERROR, {NoObject()}, {"media error"}},
+      {DISPID_WMPCOREEVENT_MEDIACHANGE, {NoObject()}, {"media change"}},
+      {DISPID_WMPCOREEVENT_CURRENTITEMCHANGE, {NoObject()}, {"media change"}},
+      // Reports the window has no handler for.
+      {DISPID_WMPCOREEVENT_OPENSTATECHANGE, {Whole(13)}, {}},
+      {DISPID_WMPCOREEVENT_PLAYSTATECHANGE, {Whole(3)}, {}},
+      {DISPID_WMPCOREEVENT_POSITIONCHANGE, {Number(1)}, {}},  // malformed
+  };
+  for (const auto& row : rows) {
+    recorded.reports.clear();
+    EXPECT_EQ(Send(*sink.Get(), row.report, row.arguments), S_OK) << row.report;
+    EXPECT_EQ(recorded.reports, row.expected) << row.report;
+  }
+  EXPECT_TRUE(boxes.shown.empty());
+}
+
+TEST_F(MediaPlayerReports, AHandlerThatThrowsIsReportedAndThePlayerHearsSuccess) {
+  recorded.fail = true;
+  EXPECT_EQ(Send(*sink.Get(), DISPID_WMPCOREEVENT_ERROR), S_OK);
+  ASSERT_EQ(boxes.shown.size(), 1u);
+  EXPECT_EQ(boxes.shown[0].text, L"Cannot stop.");
+  EXPECT_EQ(boxes.shown[0].type, static_cast<UINT>(MB_OK | MB_ICONSTOP));
+}
+
+TEST_F(MediaPlayerReports, TheSinkIsTheEventInterfaceThePlayerAsksFor) {
+  for (const IID& iid : {IID_IUnknown, IID_IDispatch, __uuidof(_WMPOCXEvents)}) {
+    ui::ComPtr<IUnknown> asked;
+    EXPECT_EQ(sink->QueryInterface(iid, reinterpret_cast<void**>(asked.ReleaseAndGetAddressOf())),
+              S_OK);
+    EXPECT_NE(asked.Get(), nullptr);
+  }
+  ui::ComPtr<IUnknown> other;
+  EXPECT_EQ(sink->QueryInterface(IID_IOleObject,
+                                 reinterpret_cast<void**>(other.ReleaseAndGetAddressOf())),
+            E_NOINTERFACE);
+}
+
+class RealMediaPlayer : public testing::Test {
+ protected:
+  test::RecordingMessageBoxes boxes;
+  ui::Application app{::GetModuleHandleW(nullptr), SW_SHOWNORMAL, {.boxes = &boxes}};
+  test::TestForm* form = nullptr;
+
+  void SetUp() override { app.CreateForm(form); }
+};
+
+TEST_F(RealMediaPlayer, FillsItsPlaceWithTheControlsOwnWindowAndTakesTheWindowsSettings) {
+  ASSERT_TRUE(app.OleReady());
+  const auto player = ui::CreateWindowsMediaPlayer(app, form->Handle(), {3, 3, 195, 145});
+  const HWND window = player->Window();
+  ASSERT_NE(window, nullptr);
+  EXPECT_EQ(::GetParent(window), form->Handle());
+  RECT at{};
+  ::GetWindowRect(window, &at);
+  ::MapWindowPoints(nullptr, form->Handle(), reinterpret_cast<POINT*>(&at), 2);
+  EXPECT_EQ(at.left, 3);
+  EXPECT_EQ(at.top, 3);
+  EXPECT_EQ(at.right, 198);
+  EXPECT_EQ(at.bottom, 148);
+  // The control draws itself in a window of its own, filling ours.
+  const HWND own = ::GetWindow(window, GW_CHILD);
+  ASSERT_NE(own, nullptr);
+  RECT inner{};
+  ::GetWindowRect(own, &inner);
+  ::MapWindowPoints(nullptr, window, reinterpret_cast<POINT*>(&inner), 2);
+  EXPECT_EQ(inner.right - inner.left, 195);
+  EXPECT_EQ(inner.bottom - inner.top, 145);
+
+  EXPECT_EQ(player->Volume(), 50);
+  player->SetVolume(100);
+  EXPECT_EQ(player->Volume(), 100);
+  EXPECT_EQ(player->Duration(), 0);  // nothing loaded
+  EXPECT_TRUE(boxes.shown.empty());
+}
+
+TEST_F(RealMediaPlayer, GoesWithItsWindowAndLeavesTheParentWhole) {
+  auto player = ui::CreateWindowsMediaPlayer(app, form->Handle(), {0, 0, 50, 40});
+  const HWND window = player->Window();
+  player.reset();
+  EXPECT_FALSE(::IsWindow(window));
+  EXPECT_TRUE(::IsWindow(form->Handle()));
+  EXPECT_EQ(::GetWindow(form->Handle(), GW_CHILD), nullptr);
 }
 
 }  // namespace
