@@ -95,6 +95,7 @@ void Application::Terminate() {
 
 void Application::Minimize() {
   if (!mainForm_ || !mainForm_->Handle()) return;
+  mainForm_->RememberFocus();
   ::ShowWindow(mainForm_->Handle(), SW_MINIMIZE);
   ::ShowWindow(mainForm_->Handle(), SW_HIDE);
 }

@@ -28,8 +28,7 @@ LRESULT Form::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
       return TRUE;
     case WM_ACTIVATE:
       if (LOWORD(wParam) == WA_INACTIVE) {
-        const HWND focus = ::GetFocus();
-        if (focus && ::IsChild(Handle(), focus)) lastFocus_ = focus;
+        RememberFocus();
       } else if (!HIWORD(wParam) && !tabOrder_.empty()) {
         RestoreFocus();
         return 0;
@@ -79,6 +78,11 @@ bool Form::FocusControl(HWND control) {
   }
   ::SetFocus(control);
   return true;
+}
+
+void Form::RememberFocus() {
+  const HWND focus = ::GetFocus();
+  if (focus && ::IsChild(Handle(), focus)) lastFocus_ = focus;
 }
 
 void Form::RestoreFocus() {

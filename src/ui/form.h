@@ -21,6 +21,12 @@ class Form : public Window {
  public:
   bool ShowHandlerRan() const { return showHandlerRan_; }
 
+  // Remembers the control that has the focus now as the one to get it back on
+  // the next activation. For a form about to be minimised or hidden: the system
+  // may deactivate it only after the focus has left it (when another program's
+  // window takes the foreground meanwhile).
+  void RememberFocus();
+
  protected:
   using Window::Window;
 

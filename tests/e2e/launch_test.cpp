@@ -66,6 +66,18 @@ BOOL CALLBACK CollectChild(HWND child, LPARAM list) {
   return TRUE;
 }
 
+// The launcher's state and where its keyboard focus is, for messages.
+std::string Describe(HWND window) {
+  std::string text = Shown(window) + ", focus on ";
+  const HWND focus = KeyboardFocusOf(window);
+  if (!focus) return text + "nothing";
+  RECT rect{};
+  ::GetWindowRect(focus, &rect);
+  ::MapWindowPoints(nullptr, window, reinterpret_cast<POINT*>(&rect), 2);
+  return text + fs::path(test::ClassName(focus)).string() + " at " + std::to_string(rect.left) +
+         "," + std::to_string(rect.top);
+}
+
 // The image button covering `area` of the launcher's client area.
 HWND ButtonAt(HWND window, const RECT& area) {
   std::vector<HWND> children;
@@ -233,9 +245,7 @@ TEST_P(EachToolButton, StartsItsToolHidesTheLauncherUntilTheToolEndsAndEnterStar
     EXPECT_FALSE(Answers(window)) << "the launcher handles messages while the tool runs";
     ASSERT_EQ(CloseTool(*record), 0u);
 
-    EXPECT_TRUE(WaitUntilBack(window, buttonWindow))
-        << Shown(window) << ", focus on " << KeyboardFocusOf(window) << " instead of "
-        << buttonWindow;
+    EXPECT_TRUE(WaitUntilBack(window, buttonWindow)) << Describe(window);
     RECT after{};
     ::GetWindowRect(window, &after);
     EXPECT_TRUE(::EqualRect(&before, &after)) << "the launcher came back elsewhere";
@@ -266,7 +276,7 @@ TEST_F(ToolLaunch, TheLauncherComesBackToTheFrontWhateverTheUserDidWithOtherWind
   EXPECT_EQ(Shown(window), "minimised and hidden");
 
   ASSERT_EQ(CloseTool(*record), 0u);
-  EXPECT_TRUE(WaitUntilBack(window, buttonWindow)) << Shown(window);
+  EXPECT_TRUE(WaitUntilBack(window, buttonWindow)) << Describe(window);
   EXPECT_NE(::GetForegroundWindow(), other.Handle());
 }
 
@@ -302,7 +312,7 @@ TEST_F(ToolLaunch, AToolBesideTheLauncherIsStartedBeforeOneInTheCurrentFolder) {
     EXPECT_TRUE(SameFile(record->currentDir, current)) << fs::path(record->currentDir);
     EXPECT_FALSE(fs::exists(test::RecordPath(other, kKinvar.tool)));
     EXPECT_EQ(CloseTool(*record), 0u);
-    EXPECT_TRUE(WaitUntilBack(window, ButtonAt(window, kKinvar.area))) << Shown(window);
+    EXPECT_TRUE(WaitUntilBack(window, ButtonAt(window, kKinvar.area))) << Describe(window);
     launcher.reset();
   }
 }
@@ -321,10 +331,14 @@ TEST_F(ToolLaunch, AToolThatFailsOrCrashesBringsTheLauncherBackJustTheSame) {
   const HWND window = Start();
   ASSERT_NE(window, nullptr);
   const HWND buttonWindow = ButtonAt(window, kSoneva.area);
-  test::ClickAt(CentreOnScreen(window, kSoneva.area));  // the focus is then on the button
+  // An ordinary run first; it leaves the focus on the button for Enter.
+  test::ClickAt(CentreOnScreen(window, kSoneva.area));
+  const auto first = WaitForToolStarted(window, kSoneva.tool, install.Path());
+  ASSERT_TRUE(first.has_value());
+  ASSERT_EQ(CloseTool(*first), 0u);
   for (const auto& c : cases) {
     SCOPED_TRACE(c.behaviour);
-    ASSERT_TRUE(WaitUntilBack(window, buttonWindow)) << Shown(window);
+    ASSERT_TRUE(WaitUntilBack(window, buttonWindow)) << Describe(window);
     fs::remove(test::RecordPath(install.Path(), kSoneva.tool));
     test::PlaceRecorder(install.Path(), kSoneva.tool, c.behaviour);
     test::PressKey(VK_RETURN);
@@ -335,7 +349,7 @@ TEST_F(ToolLaunch, AToolThatFailsOrCrashesBringsTheLauncherBackJustTheSame) {
       EXPECT_TRUE(test::WaitUntil([&] { return Shown(window) == "minimised and hidden"; }, 5s));
       EXPECT_EQ(CloseTool(*record), c.exitCode);
     }
-    EXPECT_TRUE(WaitUntilBack(window, buttonWindow)) << Shown(window);
+    EXPECT_TRUE(WaitUntilBack(window, buttonWindow)) << Describe(window);
     EXPECT_TRUE(Answers(window));
   }
   // Still the launcher: the next run is an ordinary one.
@@ -345,7 +359,7 @@ TEST_F(ToolLaunch, AToolThatFailsOrCrashesBringsTheLauncherBackJustTheSame) {
   const auto record = WaitForToolStarted(window, kSoneva.tool, install.Path());
   ASSERT_TRUE(record.has_value());
   EXPECT_EQ(CloseTool(*record), 0u);
-  EXPECT_TRUE(WaitUntilBack(window, buttonWindow)) << Shown(window);
+  EXPECT_TRUE(WaitUntilBack(window, buttonWindow)) << Describe(window);
 }
 
 TEST_F(ToolLaunch, AToolMissingEverywhereGivesTheErrorBoxAndThenOpensTheErrorPage) {
@@ -389,7 +403,7 @@ TEST_F(ToolLaunch, AToolMissingEverywhereGivesTheErrorBoxAndThenOpensTheErrorPag
       ASSERT_TRUE(opened.has_value()) << "the error page was not opened";
       EXPECT_TRUE(SameFile(opened->exe, page));
     }
-    EXPECT_TRUE(WaitUntilBack(window, buttonWindow)) << Shown(window);
+    EXPECT_TRUE(WaitUntilBack(window, buttonWindow)) << Describe(window);
     EXPECT_TRUE(Answers(window));
     launcher.reset();
   }
@@ -421,9 +435,9 @@ TEST_F(ToolLaunch, AHundredToolRunsLeaveNoKernelHandlesGdiOrUserObjectsBehind) {
   };
 
   // The first runs fill what the system keeps for later (loaded modules, caches).
-  for (int i = 0; i < 3; ++i) ASSERT_TRUE(run()) << "warm-up run " << i << ": " << Shown(window);
+  for (int i = 0; i < 3; ++i) ASSERT_TRUE(run()) << "warm-up run " << i << ": " << Describe(window);
   const Measures before = measure();
-  for (int i = 0; i < 100; ++i) ASSERT_TRUE(run()) << "run " << i << ": " << Shown(window);
+  for (int i = 0; i < 100; ++i) ASSERT_TRUE(run()) << "run " << i << ": " << Describe(window);
   const Measures after = measure();
 
   ASSERT_TRUE(before.kernel && after.kernel) << "no measure of kernel handles";

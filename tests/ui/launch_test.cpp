@@ -113,6 +113,27 @@ class WindowChangeWatch {
   std::function<void()> onChange_;
 };
 
+// Keeps WM_ACTIVATE(WA_INACTIVE) from the window while it lives, as when the
+// system tells the window of its deactivation only after the focus has left it.
+class DeactivationUnheard {
+ public:
+  explicit DeactivationUnheard(HWND window) : window_(window) {
+    ::SetWindowSubclass(window_, &Procedure, 2, 0);
+  }
+  ~DeactivationUnheard() { ::RemoveWindowSubclass(window_, &Procedure, 2); }
+  DeactivationUnheard(const DeactivationUnheard&) = delete;
+  DeactivationUnheard& operator=(const DeactivationUnheard&) = delete;
+
+ private:
+  static LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam,
+                                    UINT_PTR, DWORD_PTR) {
+    if (message == WM_ACTIVATE && LOWORD(wParam) == WA_INACTIVE) return 0;
+    return ::DefSubclassProc(window, message, wParam, lParam);
+  }
+
+  HWND window_;
+};
+
 struct ToolButton {
   const char* name;
   ButtonField field;
@@ -461,6 +482,23 @@ TEST(ToolButtons, ClicksQueuedWhileTheLauncherWaitsStartNothingMore) {
   launcher.Click(&TForm1::btn_halvor);
   EXPECT_EQ(launcher.CommandLines(),
             L"soneva.exe Tavelo 0;kinvar.exe Tavelo 0;halvor.exe Tavelo 0;");
+}
+
+TEST(ApplicationMinimise, TheFocusComesBackEvenIfTheWindowHearsOfItsDeactivationTooLate) {
+  LauncherUnderTest launcher;
+  TForm1& form = *launcher.form;
+  // The launcher was last left with btn_lyrant focused; now btn_kinvar has it.
+  ::SetFocus(form.btn_lyrant.Handle());
+  ::SendMessageW(launcher.Window(), WM_ACTIVATE, WA_INACTIVE, 0);
+  ::SendMessageW(launcher.Window(), WM_ACTIVATE, WA_ACTIVE, 0);
+  ::SetFocus(form.btn_kinvar.Handle());
+  {
+    const DeactivationUnheard late(launcher.Window());
+    launcher.app.Minimize();
+  }
+  launcher.app.Restore();
+  EXPECT_EQ(launcher.WindowState(), "shown and active");
+  EXPECT_EQ(::GetFocus(), form.btn_kinvar.Handle());
 }
 
 TEST(ApplicationMinimise, HidesTheMinimisedMainWindowAndRestoreBringsItBackActiveWhereItWas) {
