@@ -262,8 +262,7 @@ void TForm1::ReadLauncherTexts() {
   for (const ToolTexts& tool : kTools) {
     LauncherTexts::Tool& texts = texts_.*tool.texts;
     texts.title = readLangText(kMainTexts, "CopyCenter", std::string("lb_title_") + tool.token);
-    texts.content =
-        readLangText(kMainTexts, "CopyCenter", std::string("lb_Content_") + tool.token);
+    texts.content = readLangText(kMainTexts, "CopyCenter", std::string("lb_Content_") + tool.token);
     // What a screen reader announces for the button.
     (this->*tool.button).SetAccessibleName(texts.title);
   }
@@ -272,24 +271,43 @@ void TForm1::ReadLauncherTexts() {
   texts_.ErrorCaption = readLangText(kMainTexts, "other", "strerror");
 }
 
-void TForm1::ShowRestState() { ShowToolState({texts_.RestTitle, texts_.RestContent}, icon_main); }
+void TForm1::ShowRestState() {
+  ShowToolState({texts_.RestTitle, texts_.RestContent}, icon_main);
+}
 
 void TForm1::ShowToolState(const LauncherTexts::Tool& tool, ui::ImageButton& icon) {
-  for (ui::ImageButton* each : {&icon_main, &icon_lyrant, &icon_soneva, &icon_kinvar, &icon_halvor}) {
+  for (ui::ImageButton* each :
+       {&icon_main, &icon_lyrant, &icon_soneva, &icon_kinvar, &icon_halvor}) {
     each->SetVisible(each == &icon);
   }
   lb_Header.SetText(tool.title);
   lb_Info.SetText(tool.content);
 }
 
-void TForm1::btn_lyrantMouseEnter() { ShowToolState(texts_.lyrant, icon_lyrant); }
-void TForm1::btn_sonevaMouseEnter() { ShowToolState(texts_.soneva, icon_soneva); }
-void TForm1::btn_kinvarMouseEnter() { ShowToolState(texts_.kinvar, icon_kinvar); }
-void TForm1::btn_halvorMouseEnter() { ShowToolState(texts_.halvor, icon_halvor); }
-void TForm1::btn_lyrantMouseExit() { ShowRestState(); }
-void TForm1::btn_sonevaMouseExit() { ShowRestState(); }
-void TForm1::btn_kinvarMouseExit() { ShowRestState(); }
-void TForm1::btn_halvorMouseExit() { ShowRestState(); }
+void TForm1::btn_lyrantMouseEnter() {
+  ShowToolState(texts_.lyrant, icon_lyrant);
+}
+void TForm1::btn_sonevaMouseEnter() {
+  ShowToolState(texts_.soneva, icon_soneva);
+}
+void TForm1::btn_kinvarMouseEnter() {
+  ShowToolState(texts_.kinvar, icon_kinvar);
+}
+void TForm1::btn_halvorMouseEnter() {
+  ShowToolState(texts_.halvor, icon_halvor);
+}
+void TForm1::btn_lyrantMouseExit() {
+  ShowRestState();
+}
+void TForm1::btn_sonevaMouseExit() {
+  ShowRestState();
+}
+void TForm1::btn_kinvarMouseExit() {
+  ShowRestState();
+}
+void TForm1::btn_halvorMouseExit() {
+  ShowRestState();
+}
 
 void TForm1::LoadPictures() {
   // In order; a picture that cannot be loaded ends the loading, and the controls

@@ -61,9 +61,8 @@ class TForm1 final : public ui::Form {
   const LauncherTexts& Texts() const { return texts_; }
 
   // How the window reads its texts: ReadLangText, replaceable for tests.
-  using TextReader =
-      std::function<std::wstring(std::wstring_view file, std::string_view section,
-                                 std::string_view key)>;
+  using TextReader = std::function<std::wstring(std::wstring_view file, std::string_view section,
+                                                std::string_view key)>;
   TextReader readLangText = ReadLangText;
 
   // Builds the window and task-bar title from the language files.
