@@ -12,5 +12,5 @@ function(marovex_add_fuzzer name)
   target_link_options(${name} PRIVATE -fsanitize=fuzzer)
   target_link_libraries(${name} PRIVATE ${FUZZ_LIBRARIES})
   add_test(NAME ${name}
-           COMMAND ${name} -runs=${MAROVEX_FUZZ_RUNS} -seed=1 -max_len=4096 ${FUZZ_CORPUS})
+           COMMAND ${name} -runs=${MAROVEX_FUZZ_RUNS} -max_len=4096 ${FUZZ_CORPUS})
 endfunction()

@@ -43,11 +43,12 @@ void Window::DestroyHandle() {
   if (handle_) ::DestroyWindow(handle_);
 }
 
-void Window::CreateHandle(const WindowClass& windowClass, const WindowSpec& spec) {
+void Window::CreateHandle(const WindowClass& windowClass, const WindowSpec& placement) {
   RegisterOnce(app_.Instance(), windowClass, &Window::WindowProcedure);
-  const HWND created = ::CreateWindowExW(spec.exStyle, windowClass.name, spec.text, spec.style,
-                                         spec.left, spec.top, spec.width, spec.height, spec.parent,
-                                         reinterpret_cast<HMENU>(spec.id), app_.Instance(), this);
+  const HWND created = ::CreateWindowExW(
+      placement.exStyle, windowClass.name, placement.text, placement.style, placement.left,
+      placement.top, placement.width, placement.height, placement.parent,
+      reinterpret_cast<HMENU>(placement.id), app_.Instance(), this);
   if (!created) throw Error(L"Cannot create the window " + std::wstring(windowClass.name) + L".");
 }
 

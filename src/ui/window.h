@@ -49,7 +49,7 @@ class Window {
   explicit Window(Application& app) : app_(app) {}
 
   // Registers the class (once per process) and creates the window; throws ui::Error.
-  void CreateHandle(const WindowClass& windowClass, const WindowSpec& spec);
+  void CreateHandle(const WindowClass& windowClass, const WindowSpec& placement);
 
   // Every message of the window. The default passes it to DefWindowProc.
   virtual LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
