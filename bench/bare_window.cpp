@@ -1,5 +1,9 @@
 // The baseline of the start-up benchmark: the least a Win32 program does to put
-// a window of the launcher's size on the screen.
+// a window of the launcher's size on the screen. It notes its stages as the
+// launcher's benchmark build does, so the two starts can be compared stage by
+// stage.
+
+#include "ui/bench_marks.h"
 
 #include <windows.h>
 
@@ -16,6 +20,7 @@ LRESULT CALLBACK WindowProcedure(HWND window, UINT message, WPARAM wParam, LPARA
 }  // namespace
 
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int show) {
+  ui::BenchMark("entry");
   WNDCLASSW wc{};
   wc.lpfnWndProc = WindowProcedure;
   wc.hInstance = instance;
@@ -26,7 +31,9 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int show) {
   const HWND window = ::CreateWindowExW(WS_EX_DLGMODALFRAME, wc.lpszClassName, L"Bare window",
                                         WS_CAPTION | WS_SYSMENU, CW_USEDEFAULT, CW_USEDEFAULT, 687,
                                         545, nullptr, nullptr, instance, nullptr);
+  ui::BenchMark("window created");
   ::ShowWindow(window, show);
+  ui::BenchMark("shown");
   MSG message;
   while (::GetMessageW(&message, nullptr, 0, 0) > 0) {
     ::TranslateMessage(&message);

@@ -69,14 +69,13 @@ void PrintStarts(const wchar_t* title, const Samples& samples) {
            FieldSpread(samples.bare, &StartSample::peakMegabytes), L"MB");
 }
 
-// The launcher's stages, each from the previous one; the last from its first
-// paint to its pixels on the screen.
-void PrintBreakdown(const std::vector<StartSample>& marked) {
-  if (marked.empty()) return;
+// A program's stages, each from the previous one; the last from its last mark
+// to its pixels on the screen.
+void PrintBreakdown(const wchar_t* whose, const std::vector<StartSample>& marked) {
+  if (marked.empty() || marked.front().marks.empty()) return;
   std::vector<std::string> stages;
   for (const auto& [stage, at] : marked.front().marks) stages.push_back(stage);
-  std::wprintf(L"where the launcher's start goes (benchmark build, %zu starts), median ms:\n",
-               marked.size());
+  std::wprintf(L"where %ls start goes (%zu starts), median ms:\n", whose, marked.size());
   std::string previous = "process created";
   for (size_t i = 0; i <= stages.size(); ++i) {
     std::vector<double> spans;
@@ -120,7 +119,8 @@ int Warm(const std::wstring& launcher, const std::wstring& bare, const std::wstr
     }
   }
   PrintStarts(L"start-up, warm Wine session", samples);
-  PrintBreakdown(samples.marked);
+  PrintBreakdown(L"the launcher's (benchmark build)", samples.marked);
+  PrintBreakdown(L"the bare window's", samples.bare);
   if (startsOnly) return 0;
   if (!RunHoverBenchmark(launcher, 20)) return 1;
   return RunToolBenchmark(launcher, std::max(20, runs)) ? 0 : 1;
@@ -156,7 +156,8 @@ int Summary(const std::wstring& file) {
     return 1;
   }
   PrintStarts(L"start-up, a fresh Wine server for every start", samples);
-  PrintBreakdown(samples.marked);
+  PrintBreakdown(L"the launcher's (benchmark build)", samples.marked);
+  PrintBreakdown(L"the bare window's", samples.bare);
   return 0;
 }
 

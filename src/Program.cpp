@@ -6,6 +6,7 @@
 
 void CreateWindowSet(ui::Application& app) {
   app.CreateForm(Form1);
+  ui::BenchMark("launcher's controls");
   // The hidden web-service window of earlier versions is not created: nothing
   // in the launcher uses it, and its browser controls cost start-up time.
   app.CreateForm(frmMediaPlayer);

@@ -1,30 +1,18 @@
 #include "ui/accessibility_library.h"
 
-#include <string>
+#include "ui/system_library.h"
 
 namespace ui {
-namespace {
-
-template <typename Function>
-Function Resolve(HMODULE module, const char* name) {
-  // Through the generic function type: GetProcAddress's own type matches none.
-  return reinterpret_cast<Function>(reinterpret_cast<void (*)()>(::GetProcAddress(module, name)));
-}
-
-}  // namespace
 
 bool AccessibilityLibrary::Load() {
   if (tried_) return Loaded();
   tried_ = true;
-  wchar_t folder[MAX_PATH] = {};
-  const UINT length = ::GetSystemDirectoryW(folder, MAX_PATH);
-  if (length == 0 || length >= MAX_PATH) return false;
-  const std::wstring path = std::wstring(folder, length) + L"\\oleacc.dll";
-  OwnedModule module(::LoadLibraryExW(path.c_str(), nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32));
+  OwnedModule module = LoadSystemLibrary(L"oleacc.dll");
   if (!module) return false;
-  lresultFromObject_ = Resolve<LresultFromObjectFunction>(module.Get(), "LresultFromObject");
+  lresultFromObject_ =
+      ResolveFunction<LresultFromObjectFunction>(module.Get(), "LresultFromObject");
   createStdAccessibleObject_ =
-      Resolve<CreateStdAccessibleObjectFunction>(module.Get(), "CreateStdAccessibleObject");
+      ResolveFunction<CreateStdAccessibleObjectFunction>(module.Get(), "CreateStdAccessibleObject");
   if (!lresultFromObject_ || !createStdAccessibleObject_) return false;
   module_ = std::move(module);
   return true;

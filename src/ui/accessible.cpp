@@ -1,6 +1,7 @@
 #include "ui/accessible.h"
 
 #include "ui/accessibility_library.h"
+#include "ui/system_calls.h"
 #include "ui/window.h"
 
 #include <algorithm>
@@ -39,7 +40,8 @@ struct Child {
 };
 
 BSTR TextOrNull(const std::wstring& text) {
-  return text.empty() ? nullptr : ::SysAllocStringLen(text.data(), static_cast<UINT>(text.size()));
+  return text.empty() ? nullptr
+                      : sys::SysAllocStringLen(text.data(), static_cast<UINT>(text.size()));
 }
 
 // No exception leaves a COM method: a failure becomes its result.
@@ -60,7 +62,7 @@ class AccessibleObject final : public IAccessible {
   void Disconnect() {
     window_ = nullptr;
     library_ = nullptr;
-    ::CoDisconnectObject(this, 0);
+    sys::CoDisconnectObject(this);
   }
 
   // IUnknown
@@ -184,7 +186,7 @@ class AccessibleObject final : public IAccessible {
 
   HRESULT STDMETHODCALLTYPE get_accFocus(VARIANT* focus) override {
     if (!focus) return E_POINTER;
-    ::VariantInit(focus);
+    sys::VariantInit(focus);
     if (!window_) return CO_E_OBJNOTCONNECTED;
     return Guarded([&]() -> HRESULT {
       const HWND focused = ::GetFocus();
@@ -208,7 +210,7 @@ class AccessibleObject final : public IAccessible {
 
   HRESULT STDMETHODCALLTYPE get_accSelection(VARIANT* selection) override {
     if (!selection) return E_POINTER;
-    ::VariantInit(selection);
+    sys::VariantInit(selection);
     return window_ ? S_FALSE : CO_E_OBJNOTCONNECTED;
   }
 
@@ -243,7 +245,7 @@ class AccessibleObject final : public IAccessible {
   // the children.
   HRESULT STDMETHODCALLTYPE accNavigate(long direction, VARIANT start, VARIANT* end) override {
     if (!end) return E_POINTER;
-    ::VariantInit(end);
+    sys::VariantInit(end);
     if (!window_) return CO_E_OBJNOTCONNECTED;
     return Guarded([&]() -> HRESULT {
       if (start.vt != VT_I4) return E_INVALIDARG;
@@ -294,7 +296,7 @@ class AccessibleObject final : public IAccessible {
 
   HRESULT STDMETHODCALLTYPE accHitTest(long x, long y, VARIANT* hit) override {
     if (!hit) return E_POINTER;
-    ::VariantInit(hit);
+    sys::VariantInit(hit);
     if (!window_) return CO_E_OBJNOTCONNECTED;
     return Guarded([&]() -> HRESULT {
       const POINT point{x, y};
@@ -425,7 +427,7 @@ class AccessibleObject final : public IAccessible {
   template <typename Field>
   HRESULT Number(VARIANT id, VARIANT* number, Field field) const {
     if (!number) return E_POINTER;
-    ::VariantInit(number);
+    sys::VariantInit(number);
     return Guarded([&]() -> HRESULT {
       std::optional<AccessibleElement> element;
       if (const HRESULT found = Find(id, element); found != S_OK) return found;

@@ -63,6 +63,11 @@ Application::~Application() {
   forms_.clear();
 }
 
+bool Application::EnsureOle() {
+  if (!ole_) ole_.emplace();
+  return ole_->Initialised();
+}
+
 int Application::Run() {
   if (mainForm_ && mainForm_->Handle()) {
     // A launcher asked to start hidden would leave the user nothing to click.

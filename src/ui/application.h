@@ -14,6 +14,7 @@
 #include <windows.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -33,7 +34,7 @@ enum class Cursor { kDefault, kHourglass };
 class Application {
  public:
   // `showCommand` is how the program was asked to show its main window (the
-  // value WinMain receives). Initialises OLE for the calling (GUI) thread.
+  // value WinMain receives). The calling thread is the GUI thread.
   explicit Application(HINSTANCE instance, int showCommand = SW_SHOWNORMAL, Services services = {});
   ~Application();
   Application(const Application&) = delete;
@@ -109,7 +110,11 @@ class Application {
   Shell& ShellOpen() const { return *services_.shell; }
   Processes& ProcessStarter() const { return *services_.processes; }
   WindowAnimation& Animator() const { return *services_.animation; }
-  bool OleReady() const { return ole_.Initialised(); }
+  // Initialises OLE for the GUI thread, once, when something first needs it (the
+  // media player's control, an answer to a screen reader): start-up does not
+  // wait for it. Whether OLE is ready for use.
+  bool EnsureOle();
+  bool OleReady() const { return ole_ && ole_->Initialised(); }
   // Loaded when a screen reader first asks for one of our objects.
   AccessibilityLibrary& Accessibility() { return accessibility_; }
 
@@ -121,7 +126,7 @@ class Application {
   Services services_;
   AccessibilityLibrary
       accessibility_;  // outlives the OLE session, which drops other programs' references
-  OleSession ole_;
+  std::optional<OleSession> ole_;
   std::wstring title_;
   Form* mainForm_ = nullptr;
   std::vector<std::unique_ptr<Form>> forms_;

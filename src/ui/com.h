@@ -3,6 +3,8 @@
 // COM lifetime helpers: a smart pointer for interfaces and the OLE session of
 // the GUI thread.
 
+#include "ui/system_calls.h"
+
 #include <windows.h>
 #include <ole2.h>
 
@@ -61,9 +63,9 @@ class ComPtr {
 // ActiveX controls need it (not plain COM) for in-place activation.
 class OleSession {
  public:
-  OleSession() : initialised_(SUCCEEDED(::OleInitialize(nullptr))) {}
+  OleSession() : initialised_(SUCCEEDED(sys::OleInitialize())) {}
   ~OleSession() {
-    if (initialised_) ::OleUninitialize();
+    if (initialised_) sys::OleUninitialize();
   }
   OleSession(const OleSession&) = delete;
   OleSession& operator=(const OleSession&) = delete;

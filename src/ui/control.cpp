@@ -44,6 +44,15 @@ bool Control::ShowsFocusMark() const {
 
 namespace {
 
+// Whether a frame, edge or scroll bar lies around the window's client area.
+bool HasNonClientArea(HWND window) {
+  RECT outer{};
+  RECT client{};
+  ::GetWindowRect(window, &outer);
+  ::GetClientRect(window, &client);
+  return outer.right - outer.left != client.right || outer.bottom - outer.top != client.bottom;
+}
+
 void ShowKeyboardCues(HWND control) {
   ::SendMessageW(control, WM_CHANGEUISTATE, MAKEWPARAM(UIS_CLEAR, UISF_HIDEFOCUS | UISF_HIDEACCEL),
                  0);
@@ -98,6 +107,12 @@ LRESULT Control::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         default:
           break;
       }
+      break;
+    case WM_NCPAINT:
+      // Nothing to draw outside the client area. The system's frame drawing
+      // would still cost each control several calls to the window server as
+      // the window first shows (a millisecond a control under Wine).
+      if (!HasNonClientArea(Handle())) return 0;
       break;
     case WM_ERASEBKGND:
       return 1;  // WM_PAINT covers every pixel

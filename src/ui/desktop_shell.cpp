@@ -2,6 +2,7 @@
 
 #include "ui/com.h"
 #include "ui/handles.h"
+#include "ui/system_calls.h"
 
 #include <windows.h>
 #include <exdisp.h>
@@ -16,9 +17,9 @@ namespace {
 // (the GUI thread has OLE) keeps it as it is.
 class ComScope {
  public:
-  ComScope() : result_(::CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED)) {}
+  ComScope() : result_(sys::CoInitializeEx(COINIT_APARTMENTTHREADED)) {}
   ~ComScope() {
-    if (SUCCEEDED(result_)) ::CoUninitialize();
+    if (SUCCEEDED(result_)) sys::CoUninitialize();
   }
   ComScope(const ComScope&) = delete;
   ComScope& operator=(const ComScope&) = delete;
@@ -30,11 +31,11 @@ class ComScope {
 // A VARIANT cleared at the end of its scope.
 class OwnedVariant {
  public:
-  OwnedVariant() { ::VariantInit(&value_); }
+  OwnedVariant() { sys::VariantInit(&value_); }
   static OwnedVariant Text(const std::wstring& text) {
     OwnedVariant variant;
     variant.value_.vt = VT_BSTR;
-    variant.value_.bstrVal = ::SysAllocStringLen(text.data(), static_cast<UINT>(text.size()));
+    variant.value_.bstrVal = sys::SysAllocStringLen(text.data(), static_cast<UINT>(text.size()));
     return variant;
   }
   static OwnedVariant Number(LONG number) {
@@ -43,7 +44,7 @@ class OwnedVariant {
     variant.value_.lVal = number;
     return variant;
   }
-  ~OwnedVariant() { ::VariantClear(&value_); }
+  ~OwnedVariant() { sys::VariantClear(&value_); }
   OwnedVariant(OwnedVariant&& other) noexcept : value_(other.value_) { other.value_.vt = VT_EMPTY; }
   OwnedVariant(const OwnedVariant&) = delete;
   OwnedVariant& operator=(const OwnedVariant&) = delete;
@@ -67,8 +68,8 @@ ComPtr<Interface> Query(IUnknown* object, REFIID iid) {
 // The shell's Application object of the desktop's own view.
 ComPtr<IShellDispatch2> DesktopApplication() {
   ComPtr<IShellWindows> windows;
-  if (FAILED(::CoCreateInstance(CLSID_ShellWindows, nullptr, CLSCTX_ALL, IID_IShellWindows,
-                                reinterpret_cast<void**>(windows.ReleaseAndGetAddressOf())))) {
+  if (FAILED(sys::CoCreateInstance(CLSID_ShellWindows, nullptr, CLSCTX_ALL, IID_IShellWindows,
+                                   reinterpret_cast<void**>(windows.ReleaseAndGetAddressOf())))) {
     return nullptr;
   }
   OwnedVariant desktopFolder = OwnedVariant::Number(CSIDL_DESKTOP);

@@ -4,6 +4,7 @@
 #include "ui/error.h"
 #include "ui/ole_container.h"
 #include "ui/picture.h"
+#include "ui/system_calls.h"
 
 #include <wmp.h>
 #include <wmpids.h>
@@ -21,10 +22,10 @@ void Check(HRESULT result, const wchar_t* action) {
 class Bstr {
  public:
   explicit Bstr(const std::wstring& text)
-      : text_(::SysAllocStringLen(text.data(), static_cast<UINT>(text.size()))) {
+      : text_(sys::SysAllocStringLen(text.data(), static_cast<UINT>(text.size()))) {
     if (!text_) throw Error(L"Out of memory");
   }
-  ~Bstr() { ::SysFreeString(text_); }
+  ~Bstr() { sys::SysFreeString(text_); }
   Bstr(const Bstr&) = delete;
   Bstr& operator=(const Bstr&) = delete;
   BSTR Get() const { return text_; }
@@ -35,8 +36,8 @@ class Bstr {
 
 double Number(VARIANTARG& value) {
   VARIANT number;
-  ::VariantInit(&number);
-  return SUCCEEDED(::VariantChangeType(&number, &value, 0, VT_R8)) ? number.dblVal : 0;
+  sys::VariantInit(&number);
+  return SUCCEEDED(sys::VariantChangeType(&number, &value, 0, VT_R8)) ? number.dblVal : 0;
 }
 
 // Receives the player's reports (the _WMPOCXEvents dispinterface) and hands the

@@ -1,7 +1,9 @@
 #include "ui/ole_container.h"
 
+#include "ui/application.h"
 #include "ui/error.h"
 #include "ui/picture.h"
+#include "ui/system_calls.h"
 
 #include <ocidl.h>
 
@@ -16,9 +18,10 @@ void ThrowIfFailed(HRESULT result, const wchar_t* failure) {
 void OleContainer::Create(HWND parent, const Bounds& bounds, const CLSID& clsid) {
   CreateControl({.name = L"MarovexOleContainer"}, parent, bounds, WS_CLIPCHILDREN);
   const wchar_t* const failure = L"Cannot create the embedded control";
+  App().EnsureOle();  // without it the control cannot be made: reported below
   ComPtr<IOleObject> object;
-  ThrowIfFailed(::CoCreateInstance(clsid, nullptr, CLSCTX_INPROC_SERVER, IID_IOleObject,
-                                   reinterpret_cast<void**>(object.ReleaseAndGetAddressOf())),
+  ThrowIfFailed(sys::CoCreateInstance(clsid, nullptr, CLSCTX_INPROC_SERVER, IID_IOleObject,
+                                      reinterpret_cast<void**>(object.ReleaseAndGetAddressOf())),
                 failure);
   const auto site = ComPtr<IOleClientSite>::Attach(NewOleSite(Handle()));
   if (!site) ThrowIfFailed(E_OUTOFMEMORY, failure);

@@ -2,6 +2,7 @@
 
 #include "core/web_address.h"
 #include "ui/desktop_shell.h"
+#include "ui/system_calls.h"
 
 #include <windows.h>
 #include <shellapi.h>
@@ -26,7 +27,7 @@ class SystemShellOpen final : public Shell {
     return OpenWithTheDesktopShell(address);
   }
   void OpenHere(const std::wstring& address) override {
-    ::ShellExecuteW(nullptr, L"open", address.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
+    sys::ShellExecuteW(nullptr, L"open", address.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
   }
 };
 

@@ -57,7 +57,8 @@ Window* Window::FromHandle(HWND window) {
 }
 
 IAccessible* Window::AccessibleObject() {
-  if (!handle_ || !Accessible()) return nullptr;
+  // Handed to other programs through COM, which the GUI thread starts only now.
+  if (!handle_ || !Accessible() || !app_.EnsureOle()) return nullptr;
   if (!accessible_) accessible_ = NewAccessibleObject(*this, app_.Accessibility());
   accessible_->AddRef();
   return accessible_;
@@ -91,20 +92,23 @@ void Window::CreateHandle(const WindowClass& windowClass, const WindowSpec& plac
       placement.top, placement.width, placement.height, placement.parent,
       reinterpret_cast<HMENU>(placement.id), app_.Instance(), this);
   if (!created) throw Error(L"Cannot create the window " + std::wstring(windowClass.name) + L".");
-  // The window carries its class's icons itself too: that is what the task bar
-  // and other programs ask it for (WM_GETICON).
-  if (windowClass.icon) {
-    ::SendMessageW(created, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(windowClass.icon));
-  }
-  if (windowClass.smallIcon) {
-    ::SendMessageW(created, WM_SETICON, ICON_SMALL,
-                   reinterpret_cast<LPARAM>(windowClass.smallIcon));
-  }
 }
 
 LRESULT Window::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
-  if (message == WM_GETOBJECT) {
-    if (const LRESULT answer = AnswerGetObject(wParam, lParam)) return answer;
+  switch (message) {
+    case WM_GETOBJECT:
+      if (const LRESULT answer = AnswerGetObject(wParam, lParam)) return answer;
+      break;
+    case WM_GETICON:
+      // The window's icons are its class's: that is what the task bar and other
+      // programs get when they ask the window. They are not set on the window
+      // itself (WM_SETICON): under Wine every setting redoes the window
+      // manager's copy, which costs the start several milliseconds a window.
+      if (const LRESULT own = DefaultHandling(message, wParam, lParam)) return own;
+      return static_cast<LRESULT>(
+          ::GetClassLongPtrW(handle_, wParam == ICON_BIG ? GCLP_HICON : GCLP_HICONSM));
+    default:
+      break;
   }
   return DefaultHandling(message, wParam, lParam);
 }

@@ -87,22 +87,6 @@ std::set<std::string> KnownDllsAndTheirImports() {
   return found;
 }
 
-// The file names of the DLLs loaded into a process now, in lower case.
-std::set<std::string> LoadedDlls(DWORD processId) {
-  std::set<std::string> names;
-  const ui::OwnedHandle snapshot(
-      ::CreateToolhelp32Snapshot(TH32CS_SNAPMODULE | TH32CS_SNAPMODULE32, processId));
-  if (!snapshot) return names;
-  MODULEENTRY32W module{};
-  module.dwSize = sizeof module;
-  for (BOOL more = ::Module32FirstW(snapshot.Get(), &module); more;
-       more = ::Module32NextW(snapshot.Get(), &module)) {
-    const std::string name = Lower(ui::Utf8FromWide(module.szModule));
-    if (name.ends_with(".dll")) names.insert(name);
-  }
-  return names;
-}
-
 BOOL CALLBACK CollectChild(HWND child, LPARAM list) {
   reinterpret_cast<std::vector<HWND>*>(list)->push_back(child);
   return TRUE;
@@ -194,7 +178,7 @@ class DllPlanting : public testing::Test {
     }
     test::LauncherProcess launcher(install.Exe());
     test::ToolProcesses tools;
-    auto look = [&] { loaded.merge(LoadedDlls(launcher.Id())); };
+    auto look = [&] { loaded.merge(test::LoadedDlls(launcher.Id())); };
     const HWND window = launcher.WaitForVisibleMainWindow();
     if (!window) return "the launcher did not show its window";
     ::WaitForInputIdle(launcher.Handle(), 5000);

@@ -3,7 +3,10 @@
 #include "ui/error.h"
 #include "windows_probe.h"
 
+#include <tlhelp32.h>
+
 #include <atomic>
+#include <cctype>
 #include <cwchar>
 #include <vector>
 #include <stdexcept>
@@ -121,6 +124,25 @@ std::optional<DWORD> LauncherProcess::ExitCode() const {
   DWORD code = 0;
   if (!::GetExitCodeProcess(process_.Get(), &code) || code == STILL_ACTIVE) return std::nullopt;
   return code;
+}
+
+std::set<std::string> LoadedDlls(DWORD processId) {
+  std::set<std::string> names;
+  const ui::OwnedHandle snapshot(
+      ::CreateToolhelp32Snapshot(TH32CS_SNAPMODULE | TH32CS_SNAPMODULE32, processId));
+  if (!snapshot) return names;
+  MODULEENTRY32W module{};
+  module.dwSize = sizeof module;
+  for (BOOL more = ::Module32FirstW(snapshot.Get(), &module); more;
+       more = ::Module32NextW(snapshot.Get(), &module)) {
+    std::string name;
+    // System DLL names are plain ASCII.
+    for (const wchar_t* c = module.szModule; *c; ++c) {
+      name += static_cast<char>(*c < 0x80 ? std::tolower(static_cast<int>(*c)) : '?');
+    }
+    if (name.ends_with(".dll")) names.insert(name);
+  }
+  return names;
 }
 
 }  // namespace test

@@ -10,6 +10,7 @@
 #include <chrono>
 #include <filesystem>
 #include <optional>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -64,5 +65,8 @@ class LauncherProcess {
 
 // The staged install folder this test program was built against.
 std::filesystem::path StagedInstallFolder();
+
+// The file names of the DLLs loaded into a process now, in lower case.
+std::set<std::string> LoadedDlls(DWORD processId);
 
 }  // namespace test

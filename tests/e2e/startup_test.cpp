@@ -103,6 +103,19 @@ TEST(HiddenWindows, TheMediaPlayerWindowExistsButNeverBecomesVisible) {
   EXPECT_EQ(test::TopLevelWindows(launcher.Id(), L"TfrmIE").size(), 0u);
 }
 
+TEST(StartUp, LoadsNeitherComNorTheShellUntilSomethingNeedsThem) {
+  test::InstallFolder install;
+  test::LauncherProcess launcher(install.Exe());
+  ASSERT_NE(launcher.WaitForVisibleMainWindow(), nullptr);
+  ::WaitForInputIdle(launcher.Handle(), 5000);
+  const std::set<std::string> loaded = test::LoadedDlls(launcher.Id());
+  ASSERT_TRUE(loaded.contains("user32.dll"));  // the list is read at all
+  // (Wine's display driver loads ole32 for itself: not the launcher's doing.)
+  for (const char* unneeded : {"oleaut32.dll", "shell32.dll", "shlwapi.dll", "oleacc.dll"}) {
+    EXPECT_FALSE(loaded.contains(unneeded)) << unneeded;
+  }
+}
+
 TEST(StartedMinimised, IsATaskBarEntryUntilRestoredThenTheCentredLauncher) {
   test::InstallFolder install;
   test::LauncherProcess launcher(install.Exe(), {.showCommand = SW_SHOWMINNOACTIVE});

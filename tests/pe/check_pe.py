@@ -127,6 +127,14 @@ class LauncherExe(unittest.TestCase):
         self.assertIn("kernel32.dll", dlls)
         self.assertEqual([d for d in dlls if d not in known], [])
 
+    def test_loads_com_and_the_shell_only_when_first_called(self):
+        # Imported, they would be loaded (with all they import) before the
+        # launcher's first line runs, though its start calls none of them.
+        dlls = [name.lower() for name in self.exe.imported_dlls()]
+        for lazy in ("ole32.dll", "oleaut32.dll", "shell32.dll"):
+            self.assertNotIn(lazy, dlls)
+            self.assertIn(lazy.encode(), self.exe.data.replace(b"\0", b"").lower())
+
     def test_loads_the_accessibility_library_only_when_asked(self):
         # oleacc is no known DLL: imported, it would be looked for beside the exe first.
         dlls = [name.lower() for name in self.exe.imported_dlls()]

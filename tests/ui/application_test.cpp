@@ -38,14 +38,23 @@ TEST(Application, TitleStartsAsTheExeFileName) {
   EXPECT_EQ(app.Title(), L"Disc Suite 3.5");
 }
 
-TEST(Application, InitialisesOleForTheGuiThread) {
-  test::RecordingMessageBoxes boxes;
-  ui::Application app(ThisModule(), SW_SHOWNORMAL, {.boxes = &boxes});
-  EXPECT_TRUE(app.OleReady());
-  // OLE is already initialised on this thread: a second initialisation says so.
-  const HRESULT again = ::OleInitialize(nullptr);
-  EXPECT_EQ(again, S_FALSE);
-  if (SUCCEEDED(again)) ::OleUninitialize();
+TEST(Application, InitialisesOleForTheGuiThreadWhenFirstNeededAndEndsItAtTheEnd) {
+  {
+    test::RecordingMessageBoxes boxes;
+    ui::Application app(ThisModule(), SW_SHOWNORMAL, {.boxes = &boxes});
+    EXPECT_FALSE(app.OleReady());
+    ASSERT_TRUE(app.EnsureOle());
+    EXPECT_TRUE(app.OleReady());
+    EXPECT_TRUE(app.EnsureOle());
+    // OLE is initialised on this thread once: a further initialisation says so.
+    const HRESULT again = ::OleInitialize(nullptr);
+    EXPECT_EQ(again, S_FALSE);
+    if (SUCCEEDED(again)) ::OleUninitialize();
+  }
+  // Gone with the application: this thread starts afresh.
+  const HRESULT after = ::OleInitialize(nullptr);
+  EXPECT_EQ(after, S_OK);
+  if (SUCCEEDED(after)) ::OleUninitialize();
 }
 
 class ErrorReport : public testing::Test {

@@ -1020,8 +1020,8 @@ class RealMediaPlayer : public testing::Test {
 };
 
 TEST_F(RealMediaPlayer, FillsItsPlaceWithTheControlsOwnWindowAndTakesTheWindowsSettings) {
-  ASSERT_TRUE(app.OleReady());
   const auto player = ui::CreateWindowsMediaPlayer(app, form->Handle(), {3, 3, 195, 145});
+  EXPECT_TRUE(app.OleReady());  // started for the control
   const HWND window = player->Window();
   ASSERT_NE(window, nullptr);
   EXPECT_EQ(::GetParent(window), form->Handle());

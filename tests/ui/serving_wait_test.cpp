@@ -85,8 +85,8 @@ class CountingDispatch final : public IDispatch {
 
 TEST(WaitServingOthers, AnswersSentMessagesAndComCallsAndLeavesPostedMessagesInputAndPaint) {
   test::RecordingMessageBoxes boxes;
-  const ui::Application app(::GetModuleHandleW(nullptr), SW_SHOWNORMAL, {.boxes = &boxes});
-  ASSERT_TRUE(app.OleReady());
+  ui::Application app(::GetModuleHandleW(nullptr), SW_SHOWNORMAL, {.boxes = &boxes});
+  ASSERT_TRUE(app.EnsureOle());
   Seen seen;
   const HWND window = CreateCountingWindow(seen);
   ::SetForegroundWindow(window);
