@@ -404,8 +404,7 @@ LRESULT TfrmMediaPlayer::HandleMessage(UINT message, WPARAM wParam, LPARAM lPara
     case WM_ERASEBKGND:
       return 1;  // WM_PAINT covers every pixel
     case WM_PAINT: {
-      ui::BufferedPaint paint(Handle());
-      Paint(paint.Dc());
+      ui::BufferedPaint(Handle()).Draw([this](HDC dc, const RECT&) { Paint(dc); });
       return 0;
     }
     case WM_PRINTCLIENT:

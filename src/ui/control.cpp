@@ -117,8 +117,7 @@ LRESULT Control::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_ERASEBKGND:
       return 1;  // WM_PAINT covers every pixel
     case WM_PAINT: {
-      BufferedPaint paint(Handle());
-      Paint(paint.Dc(), paint.Client());
+      BufferedPaint(Handle()).Draw([this](HDC dc, const RECT& client) { Paint(dc, client); });
       return 0;
     }
     case WM_PRINTCLIENT: {

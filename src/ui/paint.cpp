@@ -1,25 +1,40 @@
 #include "ui/paint.h"
 
+#include <algorithm>
+
 namespace ui {
 
 BufferedPaint::BufferedPaint(HWND window) : window_(window) {
   ::BeginPaint(window, &paint_);
   ::GetClientRect(window, &client_);
-  memory_.Reset(::CreateCompatibleDC(paint_.hdc));
-  bitmap_.Reset(::CreateCompatibleBitmap(paint_.hdc, client_.right, client_.bottom));
-  if (memory_ && bitmap_) {
-    previous_ = ::SelectObject(memory_.Get(), bitmap_.Get());
-  } else {
-    memory_.Reset();  // out of resources: draw straight to the screen
-  }
 }
 
 BufferedPaint::~BufferedPaint() {
-  if (memory_) {
-    ::BitBlt(paint_.hdc, 0, 0, client_.right, client_.bottom, memory_.Get(), 0, 0, SRCCOPY);
-    ::SelectObject(memory_.Get(), previous_);
-  }
   ::EndPaint(window_, &paint_);
+}
+
+void BufferedPaint::Draw(const std::function<void(HDC, const RECT&)>& draw) {
+  // Pixels in one band: a quarter of a megabyte.
+  constexpr int kBandPixels = 64 * 1024;
+  RECT area{};
+  if (!::IntersectRect(&area, &paint_.rcPaint, &client_)) return;
+  const int width = static_cast<int>(area.right - area.left);
+  const int height = static_cast<int>(area.bottom - area.top);
+  const int rows = std::clamp(kBandPixels / width, 1, height);
+  const OwnedMemoryDc memory(::CreateCompatibleDC(paint_.hdc));
+  const OwnedBitmap band(::CreateCompatibleBitmap(paint_.hdc, width, rows));
+  if (!memory || !band) {
+    draw(paint_.hdc, client_);  // out of resources: straight to the screen
+    return;
+  }
+  const SelectedObject selected(memory.Get(), band.Get());
+  for (int top = area.top; top < area.bottom; top += rows) {
+    // The band's first pixel is the client area's (area.left, top).
+    ::SetViewportOrgEx(memory.Get(), -area.left, -top, nullptr);
+    draw(memory.Get(), client_);
+    ::BitBlt(paint_.hdc, area.left, top, width, std::min<int>(rows, area.bottom - top),
+             memory.Get(), area.left, top, SRCCOPY);
+  }
 }
 
 void PaintParentBackground(HWND child, HDC dc) {

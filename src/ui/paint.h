@@ -6,9 +6,14 @@
 
 #include <windows.h>
 
+#include <functional>
+
 namespace ui {
 
-// WM_PAINT drawn off screen and copied in one go, so nothing flickers.
+// WM_PAINT drawn off screen, so nothing flickers: the part to be painted is
+// drawn a band of rows at a time into a small buffer, each band copied to the
+// screen whole. (A buffer for the whole window would cost the launcher's
+// background more than a megabyte at its first paint.)
 class BufferedPaint {
  public:
   explicit BufferedPaint(HWND window);
@@ -16,16 +21,15 @@ class BufferedPaint {
   BufferedPaint(const BufferedPaint&) = delete;
   BufferedPaint& operator=(const BufferedPaint&) = delete;
 
-  HDC Dc() const { return memory_ ? memory_.Get() : paint_.hdc; }
-  const RECT& Client() const { return client_; }
+  // `draw(dc, client)` draws the window in client coordinates; it is called
+  // once for each band, with only that band's pixels kept, so it must draw the
+  // same whatever the band.
+  void Draw(const std::function<void(HDC, const RECT&)>& draw);
 
  private:
   HWND window_;
   PAINTSTRUCT paint_{};
   RECT client_{};
-  OwnedMemoryDc memory_;
-  OwnedBitmap bitmap_;
-  HGDIOBJ previous_ = nullptr;
 };
 
 // Draws what the parent shows behind `child` into `dc` (in the child's
