@@ -48,6 +48,10 @@ StartTarget BareTarget(const std::wstring& exe) {
   return {exe, L"BareWindow", ButtonFaceLook()};
 }
 
+StartTarget FloorTarget(const std::wstring& exe) {
+  return {exe, L"FloorWindow", ButtonFaceLook()};
+}
+
 bool MeasureStart(const StartTarget& target, StartSample& sample) {
   if (target.look.points.empty()) {
     std::fwprintf(stderr, L"no known pixels to watch for %ls\n", target.exe.c_str());

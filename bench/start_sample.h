@@ -27,6 +27,8 @@ struct StartTarget {
 // The shipped launcher (TForm1), its benchmark build, and the bare window.
 StartTarget LauncherTarget(const std::wstring& exe);
 StartTarget BareTarget(const std::wstring& exe);
+// The floor program (floor_window.cpp): painted like the bare window.
+StartTarget FloorTarget(const std::wstring& exe);
 
 // Starts the program, measures it and ends it. Returns false when its window
 // did not show (painted) within 20 seconds.

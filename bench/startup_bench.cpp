@@ -4,12 +4,14 @@
 // button face), with each one's peak working set; then where the launcher's own
 // time goes, from the marks of its benchmark build.
 //
-//   startup_bench warm LAUNCHER.exe BARE.exe MARKED.exe RUNS
+//   startup_bench warm LAUNCHER.exe BARE.exe MARKED.exe FLOOR.exe RUNS
 //       RUNS alternating starts each in this Wine session, the breakdown, the
-//       hover latency, then the tool-start benchmark (tool_bench.h).
-//   startup_bench starts LAUNCHER.exe BARE.exe MARKED.exe RUNS
+//       hover latency, then the tool-start benchmark (tool_bench.h). FLOOR is
+//       the bare window doing only the work the launcher's start may not
+//       leave out (floor_window.cpp).
+//   startup_bench starts LAUNCHER.exe BARE.exe MARKED.exe FLOOR.exe RUNS
 //       the same without the hover and tool-start figures.
-//   startup_bench sample launcher|bare|marked EXE
+//   startup_bench sample launcher|bare|marked|floor EXE
 //       one start, printed as one line "KIND visible painted peak stage=ms ...";
 //       scripts/bench.sh runs each in a fresh Wine server.
 //   startup_bench summary SAMPLES.txt
@@ -33,11 +35,12 @@
 namespace {
 
 struct Samples {
-  std::vector<StartSample> launcher, bare, marked;
+  std::vector<StartSample> launcher, bare, marked, floor;
   std::vector<StartSample>* Of(const std::string& kind) {
     if (kind == "launcher") return &launcher;
     if (kind == "bare") return &bare;
     if (kind == "marked") return &marked;
+    if (kind == "floor") return &floor;
     return nullptr;
   }
 };
@@ -67,6 +70,12 @@ void PrintStarts(const wchar_t* title, const Samples& samples) {
            FieldSpread(samples.bare, &StartSample::painted), L"ms");
   PrintRow(L"peak working set", FieldSpread(samples.launcher, &StartSample::peakMegabytes),
            FieldSpread(samples.bare, &StartSample::peakMegabytes), L"MB");
+  if (samples.floor.empty()) return;
+  std::wprintf(L"  the floor (the bare window with the launcher's windows and file reads only):\n");
+  PrintRow(L"floor visible", FieldSpread(samples.floor, &StartSample::visible),
+           FieldSpread(samples.bare, &StartSample::visible), L"ms");
+  PrintRow(L"floor painted", FieldSpread(samples.floor, &StartSample::painted),
+           FieldSpread(samples.bare, &StartSample::painted), L"ms");
 }
 
 // A program's stages, each from the previous one; the last from its last mark
@@ -97,19 +106,22 @@ void PrintBreakdown(const wchar_t* whose, const std::vector<StartSample>& marked
 }
 
 StartTarget TargetOf(const std::string& kind, const std::wstring& exe) {
-  return kind == "bare" ? BareTarget(exe) : LauncherTarget(exe);
+  if (kind == "bare") return BareTarget(exe);
+  if (kind == "floor") return FloorTarget(exe);
+  return LauncherTarget(exe);
 }
 
 int Warm(const std::wstring& launcher, const std::wstring& bare, const std::wstring& marked,
-         int runs, bool startsOnly) {
-  const StartTarget targets[3] = {LauncherTarget(launcher), BareTarget(bare),
-                                  LauncherTarget(marked)};
+         const std::wstring& floor, int runs, bool startsOnly) {
+  const StartTarget targets[4] = {LauncherTarget(launcher), BareTarget(bare),
+                                  LauncherTarget(marked), FloorTarget(floor)};
   Samples samples;
-  std::vector<StartSample>* lists[3] = {&samples.launcher, &samples.bare, &samples.marked};
+  std::vector<StartSample>* lists[4] = {&samples.launcher, &samples.bare, &samples.marked,
+                                        &samples.floor};
   StartSample warmUp;  // the first start of each pays for reading its files from disk
   for (const StartTarget& target : targets) MeasureStart(target, warmUp);
   for (int run = 0; run < runs; ++run) {
-    for (int which = 0; which < 3; ++which) {
+    for (int which = 0; which < 4; ++which) {
       StartSample sample;
       if (!MeasureStart(targets[which], sample)) {
         std::fwprintf(stderr, L"no painted window from %ls\n", targets[which].exe.c_str());
@@ -121,6 +133,7 @@ int Warm(const std::wstring& launcher, const std::wstring& bare, const std::wstr
   PrintStarts(L"start-up, warm Wine session", samples);
   PrintBreakdown(L"the launcher's (benchmark build)", samples.marked);
   PrintBreakdown(L"the bare window's", samples.bare);
+  PrintBreakdown(L"the floor's", samples.floor);
   if (startsOnly) return 0;
   if (!RunHoverBenchmark(launcher, 20)) return 1;
   return RunToolBenchmark(launcher, std::max(20, runs)) ? 0 : 1;
@@ -158,6 +171,7 @@ int Summary(const std::wstring& file) {
   PrintStarts(L"start-up, a fresh Wine server for every start", samples);
   PrintBreakdown(L"the launcher's (benchmark build)", samples.marked);
   PrintBreakdown(L"the bare window's", samples.bare);
+  PrintBreakdown(L"the floor's", samples.floor);
   return 0;
 }
 
@@ -171,14 +185,15 @@ std::string Narrow(const wchar_t* text) {
 
 int wmain(int argc, wchar_t** argv) {
   const std::string mode = argc > 1 ? Narrow(argv[1]) : "";
-  if ((mode == "warm" || mode == "starts") && argc > 5) {
-    return Warm(argv[2], argv[3], argv[4], std::max(1, _wtoi(argv[5])), mode == "starts");
+  if ((mode == "warm" || mode == "starts") && argc > 6) {
+    return Warm(argv[2], argv[3], argv[4], argv[5], std::max(1, _wtoi(argv[6])), mode == "starts");
   }
   if (mode == "sample" && argc > 3) return Sample(Narrow(argv[2]), argv[3]);
   if (mode == "summary" && argc > 2) return Summary(argv[2]);
-  std::fwprintf(stderr,
-                L"usage: startup_bench warm|starts LAUNCHER.exe BARE.exe MARKED.exe RUNS\n"
-                L"       startup_bench sample launcher|bare|marked EXE\n"
-                L"       startup_bench summary SAMPLES.txt\n");
+  std::fwprintf(
+      stderr,
+      L"usage: startup_bench warm|starts LAUNCHER.exe BARE.exe MARKED.exe FLOOR.exe RUNS\n"
+      L"       startup_bench sample launcher|bare|marked|floor EXE\n"
+      L"       startup_bench summary SAMPLES.txt\n");
   return 2;
 }

@@ -2,7 +2,8 @@
 # Builds the launcher and runs the benchmarks under Wine on a private display.
 #   scripts/bench.sh [RUNS] [warm|fresh|both|starts]
 # RUNS (at least 15) starts each of the launcher, its benchmark build (which notes
-# where its start-up time goes) and a bare Win32 window, alternating:
+# where its start-up time goes), a bare Win32 window and the floor (the bare
+# window doing only the work the launcher's start may not leave out), alternating:
 #   warm   in one warmed-up Wine session; then the hover latency and the
 #          tool-start figures;
 #   fresh  each start in a new Wine server, warmed up first (closer to the first
@@ -22,6 +23,7 @@ trap '"$root/cmake/wine-session.sh" stop "$build"' EXIT
 launcher=$build/stage/Marovex.exe
 bare=$build/bench/bare_window.exe
 marked=$build/bench/marked/Marovex_bench.exe
+floor=$build/bench/marked/floor_window.exe
 bench() { "$root/cmake/wine-run.sh" "$build" "$build/bench/startup_bench.exe" "$@"; }
 
 # Ends this build tree's Wine server; the next start of the session makes a new
@@ -37,19 +39,20 @@ fresh_server() {
 }
 
 if [ "$mode" = warm ] || [ "$mode" = both ]; then
-  bench warm "$launcher" "$bare" "$marked" "$runs"
+  bench warm "$launcher" "$bare" "$marked" "$floor" "$runs"
 elif [ "$mode" = starts ]; then
-  bench starts "$launcher" "$bare" "$marked" "$runs"
+  bench starts "$launcher" "$bare" "$marked" "$floor" "$runs"
 fi
 if [ "$mode" = fresh ] || [ "$mode" = both ]; then
   samples=$build/bench/fresh-samples.txt
   : >"$samples"
   for _ in $(seq 1 "$runs"); do
-    for kind in launcher bare marked; do
+    for kind in launcher bare marked floor; do
       case $kind in
         launcher) exe=$launcher ;;
         bare) exe=$bare ;;
         marked) exe=$marked ;;
+        floor) exe=$floor ;;
       esac
       fresh_server
       bench sample "$kind" "$exe" >>"$samples"
