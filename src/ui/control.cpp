@@ -75,14 +75,14 @@ LRESULT Control::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
       const WORD updated = ApplyUiStateChange(uiState_, wParam);
       if (updated != uiState_) {
         uiState_ = updated;
-        if (::GetFocus() == Handle()) ::InvalidateRect(Handle(), nullptr, FALSE);
+        if (::GetFocus() == Handle()) Repaint(Handle());
       }
       ForwardToChildren(Handle(), message, wParam, lParam);
       return 0;
     }
     case WM_SETFOCUS:
     case WM_KILLFOCUS:
-      if (!(uiState_ & UISF_HIDEFOCUS)) ::InvalidateRect(Handle(), nullptr, FALSE);
+      if (!(uiState_ & UISF_HIDEFOCUS)) Repaint(Handle());
       break;
     case WM_SYSKEYDOWN:
       if (wParam == VK_MENU) ShowKeyboardCues(Handle());

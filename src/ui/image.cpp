@@ -1,5 +1,7 @@
 #include "ui/image.h"
 
+#include "ui/paint.h"
+
 namespace ui {
 
 void Image::Attach(HWND host, const Bounds& bounds, bool autoSize) {
@@ -36,7 +38,7 @@ void Image::Invalidate() const {
   if (!host_) return;
   const RECT rect{bounds_.left, bounds_.top, bounds_.left + bounds_.width,
                   bounds_.top + bounds_.height};
-  ::InvalidateRect(host_, &rect, FALSE);
+  Repaint(host_, &rect);
 }
 
 }  // namespace ui

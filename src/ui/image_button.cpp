@@ -24,7 +24,7 @@ constexpr UINT kPressForReader = WM_APP + 0x302;
 void ImageButton::SetPicture(State state, Picture picture) {
   Slot(state).Set(std::move(picture));
   if (state == State::kNormal && options_.sizeToPicture) SizeToPicture();
-  ::InvalidateRect(Handle(), nullptr, FALSE);
+  Repaint(Handle());
 }
 
 void ImageButton::SizeToPicture() {
@@ -34,7 +34,7 @@ void ImageButton::SizeToPicture() {
 
 void ImageButton::SetEnabled(bool enabled) {
   ::EnableWindow(Handle(), enabled);
-  ::InvalidateRect(Handle(), nullptr, FALSE);
+  Repaint(Handle());
 }
 
 bool ImageButton::Enabled() const {
@@ -77,7 +77,7 @@ bool ImageButton::StartDefaultAction() {
 }
 
 void ImageButton::StateChanged() {
-  ::InvalidateRect(Handle(), nullptr, FALSE);
+  Repaint(Handle());
   if (options_.accessibleRole) NotifyAccessibleEvent(EVENT_OBJECT_STATECHANGE, Handle());
 }
 
@@ -209,7 +209,7 @@ LRESULT ImageButton::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
       SetPressed(pressedByKey_, false);
       break;
     case WM_ENABLE:
-      ::InvalidateRect(Handle(), nullptr, FALSE);
+      Repaint(Handle());
       break;
     default:
       break;

@@ -18,7 +18,7 @@ void ImagePanel::CreateTransparent(HWND parent, const Bounds& bounds) {
 
 void ImagePanel::SetPicture(ui::Picture picture) {
   picture_.Set(std::move(picture));
-  ::InvalidateRect(Handle(), nullptr, FALSE);
+  Repaint(Handle());
 }
 
 void ImagePanel::AddLabel(Label& label, const Bounds& bounds, const Label::Style& style) {

@@ -2,6 +2,7 @@
 
 #include "ui/accessible.h"
 #include "ui/handles.h"
+#include "ui/paint.h"
 
 namespace ui {
 
@@ -41,7 +42,7 @@ void Label::Invalidate() const {
   if (!host_) return;
   const RECT rect{bounds_.left, bounds_.top, bounds_.left + bounds_.width,
                   bounds_.top + bounds_.height};
-  ::InvalidateRect(host_, &rect, FALSE);
+  Repaint(host_, &rect);
 }
 
 }  // namespace ui

@@ -37,6 +37,10 @@ void BufferedPaint::Draw(const std::function<void(HDC, const RECT&)>& draw) {
   }
 }
 
+void Repaint(HWND window, const RECT* part) {
+  if (::IsWindowVisible(window)) ::InvalidateRect(window, part, FALSE);
+}
+
 void PaintParentBackground(HWND child, HDC dc) {
   const HWND parent = ::GetParent(child);
   POINT origin{0, 0};

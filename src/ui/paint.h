@@ -32,6 +32,11 @@ class BufferedPaint {
   RECT client_{};
 };
 
+// Marks `part` of the window (nullptr: all of it) to be painted again. Nothing
+// for a window that is not on the screen: showing it paints it whole, and
+// every call to the window server saved counts while the windows are made.
+void Repaint(HWND window, const RECT* part = nullptr);
+
 // Draws what the parent shows behind `child` into `dc` (in the child's
 // coordinates): how transparent controls let the background through. The
 // parent must draw itself on WM_PRINTCLIENT.

@@ -19,21 +19,21 @@ void TrackBar::Create(HWND parent, const Bounds& bounds, const Options& options)
 void TrackBar::SetPictures(Picture bar, Picture slider) {
   bar_ = std::move(bar);
   slider_ = std::move(slider);
-  ::InvalidateRect(Handle(), nullptr, FALSE);
+  Repaint(Handle());
 }
 
 void TrackBar::SetPosition(int position) {
   position = std::clamp(position, options_.min, options_.max);
   if (position == options_.position) return;
   options_.position = position;
-  ::InvalidateRect(Handle(), nullptr, FALSE);
+  Repaint(Handle());
   Fire(onChange);
 }
 
 void TrackBar::SetRange(int min, int max) {
   options_.min = min;
   options_.max = std::max(min, max);
-  ::InvalidateRect(Handle(), nullptr, FALSE);
+  Repaint(Handle());
   SetPosition(options_.position);
 }
 
