@@ -124,12 +124,9 @@ ui::Bounds TfrmMediaPlayer::Placed(int place) const {
 }
 
 void TfrmMediaPlayer::CreateControls() {
-  using Names = PlayerPictures;
-  PlayerPictures pictures = DrawPlayerPictures(dpi_);
   const HWND form = Handle();
 
   imgBK.Attach(form, Placed(kImgBK), true);
-  imgBK.SetPicture(std::move(pictures[Names::kBackground]));
   panMP.Create(form, Placed(kPanMP), kPanelColour);
   panMP.AddImage(imgMusic, Placed(kImgMusic), true);
   panMP.AddImage(imgCD, Placed(kImgCD), true);
@@ -170,41 +167,30 @@ void TfrmMediaPlayer::CreateControls() {
 
   MPVolume1.Create(form, Placed(kMPVolume1),
                    {.max = 100, .pageSize = 5, .lineSize = 1, .transparent = true});
-  MPVolume1.SetPictures(std::move(pictures[Names::kVolumeBar]),
-                        std::move(pictures[Names::kVolumeSlider]));
   // Transparent: the window's background shows around the level (the
   // picture's blue, its transparent colour).
   MPVolume2.CreateTransparent(form, Placed(kMPVolume2));
-  MPVolume2.SetPicture(std::move(pictures[Names::kVolumeLevel]));
   MediaTB.Create(form, Placed(kMediaTB),
                  {.max = 20, .pageSize = 5, .lineSize = 10, .transparent = true});
-  MediaTB.SetPictures(std::move(pictures[Names::kSeekBar]),
-                      std::move(pictures[Names::kSeekSlider]));
 
   // The buttons and the patch, in the layout's order. A button's hint is not
   // shown: it names the button for screen readers.
   static constexpr struct {
     ui::ImageButton TfrmMediaPlayer::*button;
     Place at;
-    int pictures;
     const wchar_t* hint;
   } kButtons[] = {
-      {&TfrmMediaPlayer::cmdPause, kCmdPause, Names::kPause, L"Play"},
-      {&TfrmMediaPlayer::cmdStop, kCmdStop, Names::kStop, L"Stop"},
-      {&TfrmMediaPlayer::cmdPlay, kCmdPlay, Names::kPlay, L"Play"},
+      {&TfrmMediaPlayer::cmdPause, kCmdPause, L"Play"},
+      {&TfrmMediaPlayer::cmdStop, kCmdStop, L"Stop"},
+      {&TfrmMediaPlayer::cmdPlay, kCmdPlay, L"Play"},
   };
   for (const auto& row : kButtons) {
     if (row.at == kCmdPlay) {
       suiImagePanel1.Create(form, Placed(kSuiImagePanel1), PlayerPictures::kControlBlue);
-      suiImagePanel1.SetPicture(std::move(pictures[Names::kPatch]));
     }
     ui::ImageButton& button = this->*row.button;
     button.Create(form, Placed(row.at),
                   {.transparent = true, .sizeToPicture = true, .keyboardClick = true});
-    for (int state = 0; state < 4; ++state) {
-      button.SetPicture(static_cast<ui::ImageButton::State>(state),
-                        std::move(pictures[row.pictures + state]));
-    }
     button.SetAccessibleName(row.hint);
   }
   cmdPause.SetVisible(false);
@@ -226,6 +212,26 @@ void TfrmMediaPlayer::CreateControls() {
   for (const auto& [event, handler] : handlers) *event = std::bind_front(handler, this);
 }
 
+void TfrmMediaPlayer::ShowPictures() {
+  using Names = PlayerPictures;
+  PlayerPictures pictures = DrawPlayerPictures(dpi_);
+  imgBK.SetPicture(std::move(pictures[Names::kBackground]));
+  MPVolume1.SetPictures(std::move(pictures[Names::kVolumeBar]),
+                        std::move(pictures[Names::kVolumeSlider]));
+  MPVolume2.SetPicture(std::move(pictures[Names::kVolumeLevel]));
+  MediaTB.SetPictures(std::move(pictures[Names::kSeekBar]),
+                      std::move(pictures[Names::kSeekSlider]));
+  suiImagePanel1.SetPicture(std::move(pictures[Names::kPatch]));
+  const std::pair<ui::ImageButton*, int> buttons[] = {
+      {&cmdPause, Names::kPause}, {&cmdStop, Names::kStop}, {&cmdPlay, Names::kPlay}};
+  for (const auto& [button, first] : buttons) {
+    for (int state = 0; state < 4; ++state) {
+      button->SetPicture(static_cast<ui::ImageButton::State>(state),
+                         std::move(pictures[first + state]));
+    }
+  }
+}
+
 void TfrmMediaPlayer::FormCreate() {
   for (ui::Label* label : {&lblWeiSu, &lblCaiYangLv, &lblShengDao}) label->SetText(L"");
 }
@@ -245,6 +251,9 @@ void TfrmMediaPlayer::CreatePlayer() {
 }
 
 void TfrmMediaPlayer::FormShow() {
+  // Drawn for the first show, not at creation: the launcher never shows this
+  // window, and its start need not spend the time or the memory on them.
+  ShowPictures();
   CreatePlayer();
   try {
     const ui::Bounds play = cmdPlay.GetBounds();

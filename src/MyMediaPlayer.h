@@ -146,6 +146,8 @@ class TfrmMediaPlayer final : public ui::Form {
 
   void FormCreate();
   void CreateControls();
+  // The window's pictures, drawn and handed to its controls.
+  void ShowPictures();
   void CreatePlayer();
   ui::Bounds Placed(int place) const;
   void Paint(HDC dc) const;

@@ -196,6 +196,21 @@ TEST_F(MediaPlayer, EveryControlSitsWhereTheLayoutPutsIt) {
   EXPECT_EQ(f.panMP.Colour(), RGB(218, 243, 255));
 }
 
+TEST_F(MediaPlayer, ItsPicturesAreDrawnForItsFirstShowAndChangeNoPlaceOrSize) {
+  TfrmMediaPlayer& f = *form;
+  EXPECT_TRUE(f.imgBK.GetPicture().Empty());  // the launcher's start never draws them
+  const ui::Bounds before[] = {f.imgBK.GetBounds(), f.cmdPlay.GetBounds(), f.cmdStop.GetBounds(),
+                               f.cmdPause.GetBounds()};
+  Show();
+  EXPECT_FALSE(f.imgBK.GetPicture().Empty());
+  const ui::Bounds after[] = {f.imgBK.GetBounds(), f.cmdPlay.GetBounds(), f.cmdStop.GetBounds(),
+                              f.cmdPause.GetBounds()};
+  for (size_t i = 0; i < std::size(before); ++i) {
+    EXPECT_EQ(after[i].width, before[i].width) << i;
+    EXPECT_EQ(after[i].height, before[i].height) << i;
+  }
+}
+
 TEST_F(MediaPlayer, ThePlayerIsMadeWhenTheWindowIsFirstShownAtItsPlaceBeneathEverything) {
   EXPECT_EQ(engine, nullptr);
   EXPECT_EQ(form->WMP, nullptr);
@@ -766,6 +781,7 @@ TEST_F(MediaPlayer, APositionReportMovesTheSeekBarToItsNearestSecondAndSeeksTher
 // Pictures
 
 TEST_F(MediaPlayer, TheBackgroundIsSeeThroughAtItsCornersAndThePatchMatchesItsBlue) {
+  Show();
   const test::Capture window = test::RenderClient(form->Handle());
   EXPECT_EQ(window.At(0, 0), RGB(0, 0, 0));      // the transparent colour
   EXPECT_EQ(window.At(200, 283), RGB(0, 0, 0));  // beyond imgBK
@@ -835,8 +851,8 @@ TEST_F(MediaPlayer, TheRateAndChannelLabelsAreOpaqueOnThePanelColourTheTitleIsTr
 TEST_F(MediaPlayer, TheVolumeIndicatorIsTransparent) {
   TfrmMediaPlayer& f = *form;
   const COLORREF green = RGB(0, 160, 0);
+  Show();  // the window's own pictures are drawn for its first show
   f.imgBK.SetPicture(ui::Picture::FromBitmapFile(test::SolidBitmap(200, 281, green)));
-  Show();
   f.MPVolume1.SetPosition(100);  // the level fills the indicator's right part
   const test::Capture indicator = test::RenderClient(f.MPVolume2.Handle());
   int background = 0, level = 0, other = 0;
@@ -855,6 +871,7 @@ TEST_F(MediaPlayer, TheVolumeIndicatorIsTransparent) {
 }
 
 TEST_F(MediaPlayer, TheFirstAndLastTimesAreDrawnAndTheHiddenOneIsNot) {
+  Show();
   const test::Capture window = test::RenderClient(form->Handle());
   auto inked = [&](const ui::Bounds& b) {
     int count = 0;
