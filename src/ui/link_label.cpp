@@ -56,8 +56,10 @@ bool LinkLabel::StartDefaultAction() {
 
 void LinkLabel::SetCaption(const std::wstring& caption) {
   ::SetWindowTextW(Handle(), caption.c_str());
-  // Left and top stay where they are.
-  const WindowDc dc(Handle());
+  // Left and top stay where they are. Measured on a memory DC like the
+  // screen: the same extents as the window's own DC, without asking the
+  // window server for one.
+  const OwnedMemoryDc dc(::CreateCompatibleDC(nullptr));
   const SIZE size = LinkCaptionSize(dc.Get(), font_, caption);
   const Bounds before = GetBounds();
   SetSize(size.cx, size.cy);
@@ -97,8 +99,10 @@ void LinkLabel::DrawOnPanel(HDC dc) const {
 }
 
 void LinkLabel::RepaintPanel(const Bounds& area) const {
+  const HWND panel = ::GetParent(Handle());
+  if (!::IsWindowVisible(panel)) return;  // painted whole when shown
   const RECT rect{area.left, area.top, area.left + area.width, area.top + area.height};
-  ::RedrawWindow(::GetParent(Handle()), &rect, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN);
+  ::RedrawWindow(panel, &rect, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN);
 }
 
 void LinkLabel::SetPointerOver(bool over) {
