@@ -57,6 +57,18 @@ TEST_F(WindowSet, TheLauncherIsTheMainWindowAndBothStartHidden) {
   EXPECT_TRUE(boxes.shown.empty());
 }
 
+TEST_F(WindowSet, StartingAndShowingTheLauncherLeaveOleForWhoeverFirstNeedsIt) {
+  ::ShowWindow(Form1->Handle(), SW_SHOWNORMAL);
+  ::UpdateWindow(Form1->Handle());
+  app.ProcessMessages();
+  EXPECT_FALSE(app.OleReady());
+  // A screen reader asking for the window's contents is the first to need it.
+  const LRESULT answer =
+      ::SendMessageW(Form1->Handle(), WM_GETOBJECT, 0, static_cast<LPARAM>(OBJID_CLIENT));
+  EXPECT_TRUE(app.OleReady());
+  EXPECT_NE(answer, 0);
+}
+
 TEST_F(WindowSet, TheLauncherIsAFixedDialogFrameWithA681By520ClientArea) {
   const HWND window = Form1->Handle();
   RECT client{};
