@@ -30,7 +30,8 @@ bench() { "$root/cmake/wine-run.sh" "$build" "$build/bench/startup_bench.exe" "$
 # one and warms it up, its output sent nowhere.
 fresh_server() {
   local session_env
-  session_env=$("$root/cmake/wine-session.sh" env "$build")
+  # Before the first start there is no display yet: the prefix is all it needs.
+  session_env=$("$root/cmake/wine-session.sh" env "$build" 2>/dev/null)
   # shellcheck disable=SC2086
   env $session_env wineserver -k </dev/null >/dev/null 2>&1 || true
   # shellcheck disable=SC2086
