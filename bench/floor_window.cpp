@@ -9,6 +9,7 @@
 
 #include "core/lang_keys.h"
 #include "core/launcher_layout.h"
+#include "plain_window.h"
 #include "ui/bench_marks.h"
 
 #include <windows.h>
@@ -19,14 +20,6 @@
 namespace {
 
 constexpr int kPlayerControls = 8;
-
-LRESULT CALLBACK WindowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  if (message == WM_DESTROY) {
-    ::PostQuitMessage(0);
-    return 0;
-  }
-  return ::DefWindowProcW(window, message, wParam, lParam);
-}
 
 std::wstring Wide(std::string_view ascii) {
   return std::wstring(ascii.begin(), ascii.end());
@@ -63,13 +56,7 @@ void CreateChildren(HWND parent, const wchar_t* className, int count) {
 
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int show) {
   ui::BenchMark("entry");
-  WNDCLASSW wc{};
-  wc.lpfnWndProc = WindowProcedure;
-  wc.hInstance = instance;
-  wc.hCursor = ::LoadCursorW(nullptr, IDC_ARROW);
-  wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
-  wc.lpszClassName = L"FloorWindow";
-  ::RegisterClassW(&wc);
+  plain_window::RegisterWindowClass(instance, L"FloorWindow");
   WNDCLASSW child{};
   child.lpfnWndProc = ::DefWindowProcW;
   child.hInstance = instance;
@@ -77,9 +64,9 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int show) {
   child.lpszClassName = L"FloorControl";
   ::RegisterClassW(&child);
   const HWND window =
-      ::CreateWindowExW(WS_EX_DLGMODALFRAME | WS_EX_CONTROLPARENT, wc.lpszClassName,
-                        L"Floor window", WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN, CW_USEDEFAULT,
-                        CW_USEDEFAULT, 687, 545, nullptr, nullptr, instance, nullptr);
+      ::CreateWindowExW(WS_EX_DLGMODALFRAME | WS_EX_CONTROLPARENT, L"FloorWindow", L"Floor window",
+                        WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN, CW_USEDEFAULT, CW_USEDEFAULT,
+                        687, 545, nullptr, nullptr, instance, nullptr);
   ui::BenchMark("window created");
   int controls = 0;
   for (const marovex::LauncherControl& control : marovex::kLauncherControls) {
@@ -88,7 +75,7 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int show) {
     if (!drawnByTheBackground) ++controls;
   }
   CreateChildren(window, child.lpszClassName, controls);
-  const HWND player = ::CreateWindowExW(WS_EX_LAYERED, wc.lpszClassName, L"", WS_POPUP, 0, 0, 200,
+  const HWND player = ::CreateWindowExW(WS_EX_LAYERED, L"FloorWindow", L"", WS_POPUP, 0, 0, 200,
                                         300, nullptr, nullptr, instance, nullptr);
   CreateChildren(player, child.lpszClassName, kPlayerControls);
   ui::BenchMark("windows created");
@@ -104,10 +91,5 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int show) {
   ui::BenchMark("files read");
   ::ShowWindow(window, show);
   ui::BenchMark("shown");
-  MSG message;
-  while (::GetMessageW(&message, nullptr, 0, 0) > 0) {
-    ::TranslateMessage(&message);
-    ::DispatchMessageW(&message);
-  }
-  return 0;
+  return plain_window::RunMessageLoop();
 }

@@ -128,16 +128,8 @@ bool Hover(HWND window, int moves, std::vector<double>& latencies) {
 
 bool RunHoverBenchmark(const std::wstring& launcherExe, int moves) {
   const StartTarget target = LauncherTarget(launcherExe);
-  std::wstring commandLine = L"\"" + launcherExe + L"\"";
-  const std::wstring folder = launcherExe.substr(0, launcherExe.find_last_of(L"\\/"));
-  STARTUPINFOW startup{};
-  startup.cb = sizeof startup;
   PROCESS_INFORMATION info{};
-  if (!::CreateProcessW(launcherExe.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0,
-                        nullptr, folder.c_str(), &startup, &info)) {
-    std::fwprintf(stderr, L"cannot start %ls\n", launcherExe.c_str());
-    return false;
-  }
+  if (!StartInItsFolder(launcherExe, info)) return false;
   HWND window = nullptr;
   std::vector<double> latencies;
   const HDC screen = ::GetDC(nullptr);

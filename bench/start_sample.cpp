@@ -52,6 +52,19 @@ StartTarget FloorTarget(const std::wstring& exe) {
   return {exe, L"FloorWindow", ButtonFaceLook()};
 }
 
+bool StartInItsFolder(const std::wstring& exe, PROCESS_INFORMATION& info) {
+  std::wstring commandLine = L"\"" + exe + L"\"";
+  STARTUPINFOW startup{};
+  startup.cb = sizeof startup;
+  info = {};
+  if (::CreateProcessW(exe.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                       FolderOf(exe).c_str(), &startup, &info)) {
+    return true;
+  }
+  std::fwprintf(stderr, L"cannot start %ls\n", exe.c_str());
+  return false;
+}
+
 bool MeasureStart(const StartTarget& target, StartSample& sample) {
   if (target.look.points.empty()) {
     std::fwprintf(stderr, L"no known pixels to watch for %ls\n", target.exe.c_str());
@@ -60,19 +73,13 @@ bool MeasureStart(const StartTarget& target, StartSample& sample) {
   const std::wstring marksFile = MarksFile();
   ::DeleteFileW(marksFile.c_str());
   ::SetEnvironmentVariableW(L"MAROVEX_BENCH_MARKS", marksFile.c_str());
-  std::wstring commandLine = L"\"" + target.exe + L"\"";
-  const std::wstring folder = FolderOf(target.exe);
-  STARTUPINFOW startup{};
-  startup.cb = sizeof startup;
   PROCESS_INFORMATION info{};
   const HDC screen = ::GetDC(nullptr);
 
   LARGE_INTEGER startCounter;
   ::QueryPerformanceCounter(&startCounter);
   const double start = NowMilliseconds();
-  if (!::CreateProcessW(target.exe.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
-                        folder.c_str(), &startup, &info)) {
-    std::fwprintf(stderr, L"cannot start %ls\n", target.exe.c_str());
+  if (!StartInItsFolder(target.exe, info)) {
     ::ReleaseDC(nullptr, screen);
     return false;
   }

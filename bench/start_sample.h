@@ -6,6 +6,8 @@
 
 #include "screen.h"
 
+#include <windows.h>
+
 #include <string>
 #include <utility>
 #include <vector>
@@ -29,6 +31,10 @@ StartTarget LauncherTarget(const std::wstring& exe);
 StartTarget BareTarget(const std::wstring& exe);
 // The floor program (floor_window.cpp): painted like the bare window.
 StartTarget FloorTarget(const std::wstring& exe);
+
+// Starts `exe` as a shortcut would, its own folder the current one; false (and
+// a line on stderr) when it cannot be started.
+bool StartInItsFolder(const std::wstring& exe, PROCESS_INFORMATION& info);
 
 // Starts the program, measures it and ends it. Returns false when its window
 // did not show (painted) within 20 seconds.

@@ -1,6 +1,7 @@
 #include "tool_bench.h"
 
 #include "screen.h"
+#include "start_sample.h"
 #include "statistics.h"
 
 #include <windows.h>
@@ -110,16 +111,8 @@ double EndTool(DWORD toolId, HWND launcher) {
 }  // namespace
 
 bool RunToolBenchmark(const std::wstring& launcherExe, int runs) {
-  std::wstring commandLine = L"\"" + launcherExe + L"\"";
-  const std::wstring folder = launcherExe.substr(0, launcherExe.find_last_of(L"\\/"));
-  STARTUPINFOW startup{};
-  startup.cb = sizeof startup;
   PROCESS_INFORMATION info{};
-  if (!::CreateProcessW(launcherExe.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0,
-                        nullptr, folder.c_str(), &startup, &info)) {
-    std::fwprintf(stderr, L"cannot start %ls\n", launcherExe.c_str());
-    return false;
-  }
+  if (!StartInItsFolder(launcherExe, info)) return false;
   ::CloseHandle(info.hThread);
   const OwnedHandle launcherProcess(info.hProcess);
   const DWORD launcherId = info.dwProcessId;
