@@ -1,9 +1,9 @@
 #include "Global.h"
 
 #include "core/profile_reader.h"
-#include "ui/application.h"
-#include "ui/handles.h"
-#include "ui/profile_text.h"
+#include "win32/handles.h"
+#include "win32/module_path.h"
+#include "win32/profile_text.h"
 
 #include <windows.h>
 

@@ -6,7 +6,8 @@
 #include "ui/bench_marks.h"
 #include "ui/error.h"
 #include "ui/launcher_fonts.h"
-#include "ui/program_icon.h"
+#include "win32/module_path.h"
+#include "win32/program_icon.h"
 
 #include <algorithm>
 #include <iterator>

@@ -4,12 +4,12 @@
 
 #include "Global.h"
 #include "core/launcher_layout.h"
+#include "ui/controls/image_button.h"
+#include "ui/controls/image_panel.h"
+#include "ui/controls/label.h"
+#include "ui/controls/link_label.h"
 #include "ui/form.h"
-#include "ui/handles.h"
-#include "ui/image_button.h"
-#include "ui/image_panel.h"
-#include "ui/label.h"
-#include "ui/link_label.h"
+#include "win32/handles.h"
 
 #include <functional>
 #include <string>

@@ -2,7 +2,7 @@
 
 #include "Program.h"
 #include "ui/bench_marks.h"
-#include "ui/dll_search.h"
+#include "win32/dll_search.h"
 
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int showCommand) {
   // Before anything else loads a DLL.

@@ -3,7 +3,7 @@
 #include "ui/application.h"
 #include "ui/error.h"
 #include "ui/paint.h"
-#include "ui/program_icon.h"
+#include "win32/program_icon.h"
 
 #include <algorithm>
 #include <cmath>

@@ -5,15 +5,15 @@
 // designed at 96 dots per inch and scaled to the screen's setting at creation.
 
 #include "Global.h"
+#include "ui/controls/image.h"
+#include "ui/controls/image_button.h"
+#include "ui/controls/image_panel.h"
+#include "ui/controls/label.h"
+#include "ui/controls/panel.h"
+#include "ui/controls/track_bar.h"
+#include "ui/embedding/media_engine.h"
 #include "ui/form.h"
-#include "ui/handles.h"
-#include "ui/image.h"
-#include "ui/image_button.h"
-#include "ui/image_panel.h"
-#include "ui/label.h"
-#include "ui/media_engine.h"
-#include "ui/panel.h"
-#include "ui/track_bar.h"
+#include "win32/handles.h"
 
 #include <functional>
 #include <memory>

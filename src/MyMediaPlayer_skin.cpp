@@ -6,7 +6,7 @@
 
 #include "MyMediaPlayer.h"
 
-#include "ui/handles.h"
+#include "win32/handles.h"
 
 #include <cstdint>
 #include <cstring>

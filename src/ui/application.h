@@ -3,13 +3,13 @@
 // The application object: owns every form from creation to exit, knows the main
 // form, holds the application title, runs the message loop and reports errors.
 
-#include "ui/accessibility_library.h"
-#include "ui/com.h"
+#include "ui/accessibility/accessibility_library.h"
 #include "ui/form.h"
-#include "ui/message_boxes.h"
-#include "ui/processes.h"
-#include "ui/shell.h"
-#include "ui/window_animation.h"
+#include "win32/com.h"
+#include "win32/message_boxes.h"
+#include "win32/processes.h"
+#include "win32/shell.h"
+#include "win32/window_animation.h"
 
 #include <windows.h>
 
@@ -137,11 +137,6 @@ class Application {
   bool askedFor_ = false;
   std::vector<HWND> closesKept_;
 };
-
-// The full path of a module (nullptr: the exe), however long; empty on failure.
-std::wstring ModuleFileName(HMODULE module);
-// The exe's folder with its trailing separator; empty on failure.
-std::wstring ExeFolder();
 
 // "Marovex.exe" gives "Marovex"; "MAROVEX.EXE" gives "Marovex".
 std::wstring DefaultTitleFromFileName(const std::wstring& fileName);

@@ -4,7 +4,7 @@
 // is first shown on the screen in a normal or maximised state: before the window
 // appears, and also when a form that started minimised is first restored.
 
-#include "ui/accessible.h"
+#include "ui/accessibility/accessible.h"
 #include "ui/window.h"
 
 #include <vector>

@@ -3,7 +3,7 @@
 // The launcher's fonts, made from the shared layout table.
 
 #include "core/launcher_layout.h"
-#include "ui/handles.h"
+#include "win32/handles.h"
 
 namespace ui {
 

@@ -2,7 +2,7 @@
 
 // Painting helpers shared by the controls.
 
-#include "ui/handles.h"
+#include "win32/handles.h"
 
 #include <windows.h>
 

@@ -3,7 +3,7 @@
 // Pictures of image controls: Windows bitmaps decoded by our own strict decoder
 // into 32-bit DIB sections, drawn unscaled from their top-left corner.
 
-#include "ui/handles.h"
+#include "win32/handles.h"
 
 #include <windows.h>
 

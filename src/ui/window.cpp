@@ -1,6 +1,6 @@
 #include "ui/window.h"
 
-#include "ui/accessible.h"
+#include "ui/accessibility/accessible.h"
 #include "ui/application.h"
 #include "ui/error.h"
 

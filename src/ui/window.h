@@ -6,14 +6,13 @@
 // thrown by a handler ends that handler and goes to the application's default
 // error report; the message loop goes on.
 
-#include <windows.h>
+#include "ui/accessibility/accessible.h"
 
-struct IAccessible;
+#include <windows.h>
 
 namespace ui {
 
 class Application;
-class AccessibleSource;
 
 struct WindowClass {
   const wchar_t* name;
@@ -36,7 +35,7 @@ struct WindowSpec {
   UINT_PTR id = 0;  // child windows only
 };
 
-class Window {
+class Window : public AccessibleWindow {
  public:
   Window(const Window&) = delete;
   Window& operator=(const Window&) = delete;
@@ -53,10 +52,10 @@ class Window {
 
   // How the window describes itself to screen readers; nullptr: it does not,
   // and the system's proxy answers for it.
-  virtual AccessibleSource* Accessible() { return nullptr; }
+  AccessibleSource* Accessible() override { return nullptr; }
   // The window's accessible object (a new reference), made on first use;
   // nullptr when the window does not describe itself.
-  IAccessible* AccessibleObject();
+  IAccessible* AccessibleObject() override;
 
  protected:
   explicit Window(Application& app) : app_(app) {}
@@ -69,6 +68,9 @@ class Window {
   LRESULT DefaultHandling(UINT message, WPARAM wParam, LPARAM lParam);
 
  private:
+  HWND WindowHandle() const override { return handle_; }
+  AccessibleWindow* WindowOfOurs(HWND window) const override { return FromHandle(window); }
+
   static LRESULT CALLBACK WindowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
   LRESULT AnswerGetObject(WPARAM wParam, LPARAM lParam);
   void DropAccessibleObject();

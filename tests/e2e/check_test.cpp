@@ -3,7 +3,7 @@
 
 #include "launcher_process.h"
 #include "ui/error.h"
-#include "ui/handles.h"
+#include "win32/handles.h"
 #include "windows_probe.h"
 
 #include <gtest/gtest.h>

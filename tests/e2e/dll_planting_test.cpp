@@ -19,7 +19,7 @@
 #include "pe_imports.h"
 #include "tool_standins.h"
 #include "ui/error.h"
-#include "ui/handles.h"
+#include "win32/handles.h"
 #include "windows_probe.h"
 
 #include <tlhelp32.h>

@@ -3,7 +3,7 @@
 // The real, staged launcher as a user starts it: a fresh copy of the install
 // folder per test, a started process that is always ended, by its id.
 
-#include "ui/handles.h"
+#include "win32/handles.h"
 
 #include <windows.h>
 

@@ -9,7 +9,7 @@
 #include "launcher_process.h"
 #include "tool_standins.h"
 #include "ui/error.h"
-#include "ui/handles.h"
+#include "win32/handles.h"
 #include "windows_probe.h"
 
 #include <tlhelp32.h>

@@ -1,6 +1,6 @@
 #include "process_resources.h"
 
-#include "ui/handles.h"
+#include "win32/handles.h"
 
 #include <winternl.h>
 

@@ -4,7 +4,7 @@
 // launcher's tools in a test's install folder: where it is, what it recorded
 // about its start, its window, and its processes, which are always ended.
 
-#include "ui/handles.h"
+#include "win32/handles.h"
 
 #include <windows.h>
 

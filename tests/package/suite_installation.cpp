@@ -1,6 +1,6 @@
 #include "suite_installation.h"
 
-#include "ui/com.h"
+#include "win32/com.h"
 
 #include <shlobj.h>
 #include <shobjidl.h>

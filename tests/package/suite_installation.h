@@ -4,7 +4,7 @@
 // programs and users see it: files, shortcuts and the uninstall entry; and the
 // installer and uninstaller run to their real end.
 
-#include "ui/handles.h"
+#include "win32/handles.h"
 
 #include <windows.h>
 #include <shlobj.h>

@@ -3,7 +3,7 @@
 // Reading windows as a screen reader does (Microsoft Active Accessibility),
 // from this process or another one, and catching the events it listens to.
 
-#include "ui/com.h"
+#include "win32/com.h"
 
 #include <oleacc.h>
 #include <windows.h>

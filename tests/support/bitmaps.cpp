@@ -1,7 +1,7 @@
 #include "bitmaps.h"
 
 #include "core/bitmap_decoder.h"
-#include "ui/handles.h"
+#include "win32/handles.h"
 
 #include <algorithm>
 #include <fstream>

@@ -1,6 +1,6 @@
 #include "windows_probe.h"
 
-#include "ui/handles.h"
+#include "win32/handles.h"
 
 #include <thread>
 

@@ -1,10 +1,10 @@
 // marovex-check on Windows: texts measured with GDI in the launcher's fonts.
 
 #include "check_command.h"
+#include "ui/controls/gdi_text_measure.h"
 #include "ui/error.h"
-#include "ui/gdi_text_measure.h"
-#include "ui/handles.h"
 #include "ui/picture.h"
+#include "win32/handles.h"
 
 #include <windows.h>
 
