@@ -1,6 +1,7 @@
 #include "MAIN.h"
 
 #include "Global.h"
+#include "core/display_scale.h"
 #include "core/launcher_layout.h"
 #include "ui/application.h"
 #include "ui/bench_marks.h"
@@ -130,9 +131,9 @@ TForm1::TForm1(ui::Application& app)
       lb_checknew(app, app.ShellOpen()),
       suiImageButton2(app),
       lb_www(app, app.ShellOpen()),
-      windowFont_(ui::CreateLayoutFont(marovex::kWindowFont)),
-      headerFont_(ui::CreateLayoutFont(marovex::kHeaderFont)),
-      linkFont_(ui::CreateLayoutFont(marovex::kLinkFont)) {
+      windowFont_(ui::CreateLayoutFont(marovex::kWindowFont, marovex::kDesignDpi)),
+      headerFont_(ui::CreateLayoutFont(marovex::kHeaderFont, marovex::kDesignDpi)),
+      linkFont_(ui::CreateLayoutFont(marovex::kLinkFont, marovex::kDesignDpi)) {
   const ui::ProgramIcons icons = ui::LoadProgramIcons(app.Instance());
   const ui::WindowClass windowClass{
       .name = L"TForm1",

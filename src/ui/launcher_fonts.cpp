@@ -1,12 +1,14 @@
 #include "ui/launcher_fonts.h"
 
+#include "core/display_scale.h"
+
 #include <algorithm>
 
 namespace ui {
 
-OwnedFont CreateLayoutFont(const marovex::LayoutFont& layoutFont) {
+OwnedFont CreateLayoutFont(const marovex::LayoutFont& layoutFont, int dpi) {
   LOGFONTW font{};
-  font.lfHeight = layoutFont.height;
+  font.lfHeight = marovex::ScaleFontHeight(layoutFont.height, dpi);
   font.lfWeight = layoutFont.weight;
   font.lfUnderline = layoutFont.underline;
   font.lfCharSet = DEFAULT_CHARSET;

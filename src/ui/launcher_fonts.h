@@ -7,6 +7,7 @@
 
 namespace ui {
 
-OwnedFont CreateLayoutFont(const marovex::LayoutFont& layoutFont);
+// The table's font (its height is at 96 dpi) for a window at `dpi`.
+OwnedFont CreateLayoutFont(const marovex::LayoutFont& layoutFont, int dpi);
 
 }  // namespace ui

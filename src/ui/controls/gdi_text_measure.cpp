@@ -1,5 +1,6 @@
 #include "ui/controls/gdi_text_measure.h"
 
+#include "core/display_scale.h"
 #include "ui/controls/label.h"
 #include "ui/controls/link_label.h"
 #include "ui/launcher_fonts.h"
@@ -13,7 +14,7 @@ HFONT GdiTextMeasure::FontFor(const marovex::LayoutFont& layoutFont) {
   for (const MadeFont& made : fonts_) {
     if (made.layoutFont == &layoutFont) return made.font.Get();
   }
-  fonts_.push_back({&layoutFont, CreateLayoutFont(layoutFont)});
+  fonts_.push_back({&layoutFont, CreateLayoutFont(layoutFont, marovex::kDesignDpi)});
   return fonts_.back().font.Get();
 }
 

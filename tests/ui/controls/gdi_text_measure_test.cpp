@@ -37,7 +37,7 @@ Ink InkOfLabel(const marovex::LayoutFont& layoutFont, const std::wstring& text, 
   auto* pixels = static_cast<std::uint32_t*>(bits);
   std::fill(pixels, pixels + kCanvasWidth * kCanvasHeight, 0x00FFFFFFu);
 
-  const ui::OwnedFont font = ui::CreateLayoutFont(layoutFont);
+  const ui::OwnedFont font = ui::CreateLayoutFont(layoutFont, 96);
   ui::Label label;
   label.Attach(nullptr, {0, 0, width, kCanvasHeight}, {.font = font.Get(), .colour = RGB(0, 0, 0)});
   label.SetText(text);
@@ -78,7 +78,7 @@ TEST(GdiTextMeasure, WrapsTextIntoAsManyLinesAsTheLabelDraws) {
 
 TEST(GdiTextMeasure, MeasuresALinkCaptionAsTheLinkSizesItself) {
   ui::GdiTextMeasure measure;
-  const ui::OwnedFont font = ui::CreateLayoutFont(marovex::kLinkFont);
+  const ui::OwnedFont font = ui::CreateLayoutFont(marovex::kLinkFont, 96);
   const ui::OwnedMemoryDc dc(::CreateCompatibleDC(nullptr));
   for (const char* caption : {"About", "Check for updates", "https://www.example.com/marovex/"}) {
     const std::string text(caption);
