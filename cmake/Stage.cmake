@@ -1,7 +1,8 @@
 # The staged install folder, left by every build at ${MAROVEX_STAGE_DIR}:
 #   Marovex.exe and marovex-check.exe (stripped), lang/ (English), lang.zh-CN/
-#   (Simplified Chinese, UTF-8 with a byte-order mark), ui/marovex/, README.txt,
-#   and the four stand-in tools. The release packages, and `cmake --install`,
+#   (Simplified Chinese, UTF-8 with a byte-order mark), ui/marovex/ (the sample
+#   skin, with its 200 % pictures beside the 100 % ones), README.txt, and the
+#   four stand-in tools. The release packages, and `cmake --install`,
 #   take this folder less the stand-ins (packaging/Packaging.cmake).
 set(MAROVEX_STAGE_DIR "${CMAKE_BINARY_DIR}/stage" CACHE INTERNAL "Staged install folder")
 set(MAROVEX_STANDIN_TOOLS lyrant soneva kinvar halvor)
@@ -12,6 +13,28 @@ file(GLOB_RECURSE stage_data CONFIGURE_DEPENDS
 list(APPEND stage_data "${CMAKE_SOURCE_DIR}/packaging/CopyLangSet.cmake"
      "${CMAKE_SOURCE_DIR}/packaging/README.txt")
 
+# The sample skin's 200 % pictures are drawn by the build, not committed (they
+# are four times the 100 % set): one NAME.scale-200.bmp for each committed
+# NAME.bmp, drawn again whenever the script changes.
+set(MAROVEX_SKIN_200_DIR "${CMAKE_BINARY_DIR}/skin-200" CACHE INTERNAL "The sample skin's 200 % pictures")
+set(skin_200)
+if(IS_DIRECTORY "${CMAKE_SOURCE_DIR}/data/ui/marovex")
+  find_package(Python3 REQUIRED COMPONENTS Interpreter)
+  file(GLOB skin_pictures CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/data/ui/marovex/*.bmp")
+  foreach(picture IN LISTS skin_pictures)
+    get_filename_component(name "${picture}" NAME_WE)
+    list(APPEND skin_200 "${MAROVEX_SKIN_200_DIR}/${name}.scale-200.bmp")
+  endforeach()
+  add_custom_command(
+    OUTPUT ${skin_200}
+    COMMAND ${CMAKE_COMMAND} -E rm -rf "${MAROVEX_SKIN_200_DIR}"
+    COMMAND "${Python3_EXECUTABLE}" "${CMAKE_SOURCE_DIR}/data/ui/make_skin.py"
+            --scale 200 --out "${MAROVEX_SKIN_200_DIR}"
+    DEPENDS "${CMAKE_SOURCE_DIR}/data/ui/make_skin.py"
+    COMMENT "Drawing the sample skin at 200 %"
+    VERBATIM)
+endif()
+
 set(stage_commands
   COMMAND ${CMAKE_COMMAND} -E rm -rf "${MAROVEX_STAGE_DIR}"
   COMMAND ${CMAKE_COMMAND} -E make_directory "${MAROVEX_STAGE_DIR}/lang" "${MAROVEX_STAGE_DIR}/ui/marovex"
@@ -19,7 +42,8 @@ set(stage_commands
   COMMAND ${CMAKE_STRIP} -o "${MAROVEX_STAGE_DIR}/marovex-check.exe" "$<TARGET_FILE:marovex-check>")
 if(IS_DIRECTORY "${CMAKE_SOURCE_DIR}/data/ui/marovex")
   list(APPEND stage_commands COMMAND ${CMAKE_COMMAND} -E copy_directory
-       "${CMAKE_SOURCE_DIR}/data/ui/marovex" "${MAROVEX_STAGE_DIR}/ui/marovex")
+       "${CMAKE_SOURCE_DIR}/data/ui/marovex" "${MAROVEX_STAGE_DIR}/ui/marovex"
+       COMMAND ${CMAKE_COMMAND} -E copy ${skin_200} "${MAROVEX_STAGE_DIR}/ui/marovex")
 endif()
 # Both language sets carry the project's version in their version.txt.
 foreach(source_and_folder "data/lang=lang" "packaging/lang.zh-CN=lang.zh-CN")
@@ -41,7 +65,7 @@ add_custom_command(
   OUTPUT "${CMAKE_BINARY_DIR}/stage.stamp"
   ${stage_commands}
   COMMAND ${CMAKE_COMMAND} -E touch "${CMAKE_BINARY_DIR}/stage.stamp"
-  DEPENDS Marovex marovex-check standin ${stage_data}
+  DEPENDS Marovex marovex-check standin ${stage_data} ${skin_200}
   COMMENT "Staging the install folder in ${MAROVEX_STAGE_DIR}"
   VERBATIM)
 add_custom_target(stage ALL DEPENDS "${CMAKE_BINARY_DIR}/stage.stamp")

@@ -8,6 +8,12 @@ RLE8-compressed where that is smaller. Run it again after changing the
 drawing; the generated files are committed.
 
     python3 data/ui/make_skin.py            # from the top of the tree
+    python3 data/ui/make_skin.py --scale 200 --out DIR
+
+With --scale, the eighteen skin pictures are drawn at that size (shapes,
+strokes and text drawn large, not the 100 % pictures enlarged) and written
+into DIR as NAME.scale-200.bmp, for a launcher on a screen of that scale. The
+build makes these; they are not committed.
 
 Needs ImageMagick 6 (`convert`) for the vector drawing and the text; the
 discs, the palette reduction and the bitmap files are done here.
@@ -16,6 +22,7 @@ The layout follows the launcher window: the background picture lies in a
 681 x 521 panel whose top two rows sit above the client area, and every
 position below is relative to that panel.
 """
+import argparse
 import math
 import os
 import re
@@ -116,6 +123,47 @@ ACCENT = {
 }
 
 
+# ---------------------------------------------------------------------------
+# Scale
+
+class Scale:
+    """Where the drawing's coordinates, given for the 100 % pictures, fall in
+    pictures `factor` times as large, so that each shape is drawn at that
+    size. ImageMagick puts pixel centres on whole coordinates: a point moves
+    with the centre of its pixel (at), a length grows by the factor (length),
+    and a run of whole pixels named first and last, as the filled rectangles
+    name theirs, becomes the run covering the same ground (span), so that
+    its edges stay hard.
+
+    Whole factors only: a skin's scaled picture must be exactly the 100 %
+    one's size times the scale, and the crops of the panel must meet on
+    whole pixels."""
+
+    def __init__(self, percent):
+        if percent < 100 or percent % 100:
+            raise ValueError("the scale must be a whole multiple of 100 %%, not %d" % percent)
+        self.percent = percent
+        self.factor = percent // 100
+
+    # At 100 % every value is handed back as it came, so that the drawing
+    # and its files stay exactly as they were before scales existed.
+    def at(self, v):
+        return v if self.factor == 1 else v * self.factor + (self.factor - 1) / 2.0
+
+    def length(self, v):
+        return v if self.factor == 1 else v * self.factor
+
+    def pixels(self, n):
+        """A pixel count or a pixel edge."""
+        return n * self.factor
+
+    def span(self, first, last):
+        return first * self.factor, last * self.factor + self.factor - 1
+
+
+UNSCALED = Scale(100)
+
+
 def rgb(c, alpha=None):
     if alpha is None:
         return "rgb(%d,%d,%d)" % c
@@ -146,6 +194,16 @@ class Picture:
             start = (y * self.width + left) * 3
             rows.append(self.data[start:start + width * 3])
         return Picture(width, height, b"".join(rows))
+
+    def pixel(self, x, y):
+        start = (y * self.width + x) * 3
+        return self.data[start:start + 3]
+
+    def with_pixel(self, x, y, colour):
+        data = bytearray(self.data)
+        start = (y * self.width + x) * 3
+        data[start:start + 3] = colour
+        return Picture(self.width, self.height, data)
 
     def save_ppm(self, path):
         with open(path, "wb") as f:
@@ -234,10 +292,10 @@ def disc_colour(r, angle, style, plain):
     return tuple(max(0, min(255, int(c))) for c in colour)
 
 
-def disc_rgba(diameter, style, plain, shadow=True):
-    """RGBA bytes of a disc on a transparent square of diameter + 4 pixels,
-    the disc centred 2 pixels in, with a soft shadow below it."""
-    size = diameter + 4
+def disc_rgba(diameter, style, plain, shadow=True, scale=UNSCALED):
+    """RGBA bytes of a disc on a transparent square of diameter + 4 pixels
+    (at 100 %), the disc centred 2 pixels in, with a soft shadow below it."""
+    size = diameter + 2 * scale.pixels(2)
     radius = diameter / 2.0
     centre = size / 2.0
     n = PLAIN_SAMPLES if plain else SUPERSAMPLE
@@ -261,8 +319,9 @@ def disc_rgba(diameter, style, plain, shadow=True):
             if shadow and not plain:
                 # The shadow: a blurred circle 1.5 pixels lower, under the
                 # disc (it also shows through the spindle hole).
-                d = math.hypot(x + 0.5 - centre, y + 0.5 - centre - 1.5)
-                s = 0.30 * max(0.0, min(1.0, (radius + 1.2 - d) / 2.4))
+                d = math.hypot(x + 0.5 - centre, y + 0.5 - centre - scale.length(1.5))
+                s = 0.30 * max(0.0, min(1.0, (radius + scale.length(1.2) - d)
+                                        / scale.length(2.4)))
                 total = alpha + s * (1 - alpha)
                 if total > 0:
                     colour = [c * alpha / total for c in colour]
@@ -309,23 +368,30 @@ def text(x, y, size, colour, s, font="DejaVu-Sans-Bold", anchor="middle",
             % (font, size, rgb(colour, alpha), anchor, x, y, s))
 
 
-def disc(ws, cx, cy, diameter, style, plain):
+def disc(ws, cx, cy, diameter, style, plain, scale=UNSCALED):
     diameter = int(round(diameter))
-    path = ws.rgba(("disc", diameter, style, plain), diameter + 4,
-                   diameter + 4, lambda: disc_rgba(diameter, style, plain))
-    left = int(round(cx - diameter / 2.0)) - 2
-    top = int(round(cy - diameter / 2.0)) - 2
-    return "image over %d,%d %d,%d '%s'\n" % (left, top, diameter + 4,
-                                               diameter + 4, path)
+    margin = scale.pixels(2)
+    size = diameter + 2 * margin
+    path = ws.rgba(("disc", diameter, style, plain, scale.factor), size, size,
+                   lambda: disc_rgba(diameter, style, plain, scale=scale))
+    # The square lies on whole pixels and the 100 % drawing takes the centre
+    # it is given as a pixel edge; `at` gave a larger scale's centre half a
+    # pixel per further factor more, taken off so the disc lands where its
+    # 100 % self lies.
+    edge = (scale.factor - 1) / 2.0
+    left = int(round(cx - edge - diameter / 2.0)) - margin
+    top = int(round(cy - edge - diameter / 2.0)) - margin
+    return "image over %d,%d %d,%d '%s'\n" % (left, top, size, size, path)
 
 
-def badge_circle(cx, cy, r, colour, plain):
+def badge_circle(cx, cy, r, colour, plain, scale=UNSCALED):
+    drop, ring = scale.length(1.2), scale.length(1.6)
     mvg = ""
     if not plain:
         mvg += "fill %s stroke none circle %.2f,%.2f %.2f,%.2f\n" % (
-            rgb((10, 20, 40), 0.22), cx, cy + 1.2, cx + r + 1.6, cy + 1.2)
+            rgb((10, 20, 40), 0.22), cx, cy + drop, cx + r + ring, cy + drop)
     mvg += "fill white stroke none circle %.2f,%.2f %.2f,%.2f\n" % (
-        cx, cy, cx + r + 1.6, cy)
+        cx, cy, cx + r + ring, cy)
     mvg += "fill %s circle %.2f,%.2f %.2f,%.2f\n" % (rgb(colour), cx, cy,
                                                       cx + r, cy)
     if not plain:
@@ -381,18 +447,19 @@ def waves_glyph(cx, cy, r):
     return mvg
 
 
-def film_badge(cx, cy, r, colour, plain):
+def film_badge(cx, cy, r, colour, plain, scale=UNSCALED):
     """A film frame badge: a rounded frame, sprocket holes, a play sign."""
     u = r / 10.0
     w, h = 21.0 * u, 17.0 * u
     x0, y0, x1, y1 = cx - w / 2, cy - h / 2, cx + w / 2, cy + h / 2
+    ring = scale.length(1.6)
     mvg = ""
     if not plain:
         mvg += "fill %s stroke none roundrectangle %.2f,%.2f %.2f,%.2f %.2f,%.2f\n" % (
-            rgb((10, 20, 40), 0.22), x0 - 1.6, y0 - 0.4, x1 + 1.6, y1 + 2.8,
-            4 * u, 4 * u)
+            rgb((10, 20, 40), 0.22), x0 - ring, y0 - scale.length(0.4), x1 + ring,
+            y1 + scale.length(2.8), 4 * u, 4 * u)
     mvg += "fill white stroke none roundrectangle %.2f,%.2f %.2f,%.2f %.2f,%.2f\n" % (
-        x0 - 1.6, y0 - 1.6, x1 + 1.6, y1 + 1.6, 4 * u, 4 * u)
+        x0 - ring, y0 - ring, x1 + ring, y1 + ring, 4 * u, 4 * u)
     mvg += "fill %s roundrectangle %.2f,%.2f %.2f,%.2f %.2f,%.2f\n" % (
         rgb(colour), x0, y0, x1, y1, 3 * u, 3 * u)
     # Sprocket holes along the top and bottom edges.
@@ -419,24 +486,25 @@ def arrow(x0, x1, y, colour, thick, head):
                x1, y, x1 - head, y + head * 0.8, x1 - head, y + t, x0, y + t))
 
 
-def number_label(cx, cy, r, digit, colour):
+def number_label(cx, cy, r, digit, colour, scale=UNSCALED):
     """A coloured label over a disc's hub with a white digit on it."""
     mvg = "fill white stroke none circle %.2f,%.2f %.2f,%.2f\n" % (
-        cx, cy, cx + r + 1.2, cy)
+        cx, cy, cx + r + scale.length(1.2), cy)
     mvg += "fill %s circle %.2f,%.2f %.2f,%.2f\n" % (rgb(colour), cx, cy,
                                                       cx + r, cy)
     mvg += text(cx, cy + r * 0.52, r * 1.45, (255, 255, 255), digit)
     return mvg
 
 
-def symbol(ws, tool, x, y, w, h, plain):
-    """MVG for the symbol of a tool (0 = the suite) in the box (x, y, w, h)."""
+def symbol(ws, tool, x, y, w, h, plain, scale=UNSCALED):
+    """MVG for the symbol of a tool (0 = the suite) in the box (x, y, w, h),
+    given in the scale's coordinates."""
     s = min(w, h)
     accent = ACCENT[tool]
     if tool in (0, 1, 2, 3):
         d = s * 0.9
         cx, cy = x + w / 2.0 - s * 0.06, y + h / 2.0 - s * 0.04
-        mvg = disc(ws, cx, cy, d, "silver", plain)
+        mvg = disc(ws, cx, cy, d, "silver", plain, scale)
         label_y = cy - d * 0.26
         if tool == 1:
             mvg += text(cx, label_y + d * 0.055, d * 0.15, (70, 82, 108), "CD",
@@ -447,16 +515,16 @@ def symbol(ws, tool, x, y, w, h, plain):
         br = s * 0.2
         bx, by = cx + d * 0.34, cy + d * 0.32
         if tool == 0:
-            mvg += badge_circle(bx, by, br, accent, plain)
+            mvg += badge_circle(bx, by, br, accent, plain, scale)
             mvg += text(bx, by + br * 0.5, br * 1.35, (255, 255, 255), "M")
         elif tool == 1:
-            mvg += badge_circle(bx, by, br, accent, plain)
+            mvg += badge_circle(bx, by, br, accent, plain, scale)
             mvg += note_glyph(bx, by + br * 0.06, br)
         elif tool == 2:
-            mvg += badge_circle(bx, by, br, accent, plain)
+            mvg += badge_circle(bx, by, br, accent, plain, scale)
             mvg += waves_glyph(bx, by + br * 0.05, br)
         else:
-            mvg += film_badge(bx, by, br, accent, plain)
+            mvg += film_badge(bx, by, br, accent, plain, scale)
         return mvg
     # DVD-9 to DVD-5: a large dual-layer disc on the left, a smaller disc on
     # the right, and an arrow badge where they meet.
@@ -465,14 +533,14 @@ def symbol(ws, tool, x, y, w, h, plain):
     big, small = 0.74 * k, 0.52 * k
     bcx, bcy = ox + 0.37 * k, oy + 0.42 * k
     scx, scy = ox + 1.04 * k, oy + 0.54 * k
-    mvg = disc(ws, scx, scy, small, "silver", plain)
-    mvg += number_label(scx, scy, small * 0.25, "5", (74, 98, 142))
-    mvg += disc(ws, bcx + 0.045 * k, bcy + 0.045 * k, big, "gold", plain)
-    mvg += disc(ws, bcx, bcy, big, "gold", plain)
-    mvg += number_label(bcx, bcy, big * 0.2, "9", (178, 122, 24))
+    mvg = disc(ws, scx, scy, small, "silver", plain, scale)
+    mvg += number_label(scx, scy, small * 0.25, "5", (74, 98, 142), scale)
+    mvg += disc(ws, bcx + 0.045 * k, bcy + 0.045 * k, big, "gold", plain, scale)
+    mvg += disc(ws, bcx, bcy, big, "gold", plain, scale)
+    mvg += number_label(bcx, bcy, big * 0.2, "9", (178, 122, 24), scale)
     br = 0.15 * k
     bx, by = ox + 0.8 * k, oy + 0.76 * k
-    mvg += badge_circle(bx, by, br, accent, plain)
+    mvg += badge_circle(bx, by, br, accent, plain, scale)
     u = br / 10.0
     mvg += arrow(bx - 5.5 * u, bx + 6.0 * u, by, (255, 255, 255), 3.2 * u, 5.0 * u)
     return mvg
@@ -502,22 +570,26 @@ def gradient(w, h, top, bottom, plain, direction="south"):
             "-size", "%dx%d" % (w, h), "gradient:%s-%s" % (rgb(top), rgb(bottom))]
 
 
-def card_args(ws, tool, state, plain):
+def card_args(ws, tool, state, plain, scale=UNSCALED):
     x, y = CARDS[tool]
     w, h = CARD_W, CARD_H
+    at, length = scale.at, scale.length
     top, bottom = {"normal": (CARD_TOP, CARD_BOTTOM),
                    "over": (OVER_TOP, OVER_BOTTOM),
                    "down": (DOWN_TOP, DOWN_BOTTOM)}[state]
     shift = 1 if state == "down" else 0
     sym_w, sym_h = (120, 84) if tool == 4 else (84, 84)
-    content = symbol(ws, tool, (w - sym_w) / 2.0 + shift, 10 + shift, sym_w,
-                     sym_h, plain)
+    content = symbol(ws, tool, at((w - sym_w) / 2.0 + shift), at(10 + shift),
+                     length(sym_w), length(sym_h), plain, scale)
     ink = INK if state != "over" else mix(INK, ACCENT[tool], 0.35)
-    content += text(w / 2.0 + shift, 113 + shift, 12, ink, CAPTIONS[tool])
-    args = ["("] + gradient(w, h, top, bottom, plain) + draw(content, plain)
-    args += rounded_mask(w, h, CARD_RADIUS, plain)
+    content += text(at(w / 2.0 + shift), at(113 + shift), length(12), ink,
+                    CAPTIONS[tool])
+    sw, sh = scale.pixels(w), scale.pixels(h)
+    args = ["("] + gradient(sw, sh, top, bottom, plain) + draw(content, plain)
+    args += rounded_mask(sw, sh, length(CARD_RADIUS), plain)
     args += ["-alpha", "off", "-compose", "CopyOpacity", "-composite", ")",
-             "-compose", "over", "-geometry", "+%d+%d" % (x, y), "-composite"]
+             "-compose", "over", "-geometry",
+             "+%d+%d" % (scale.pixels(x), scale.pixels(y)), "-composite"]
     # The frame: a fine grey line, or a double line of the tool's colour
     # when pointed at or pressed. (ImageMagick puts pixel centres on whole
     # coordinates, so lines drawn on them are sharp.)
@@ -528,159 +600,184 @@ def card_args(ws, tool, state, plain):
     else:
         colour, lines = mix(ACCENT[tool], (0, 0, 0), 0.15), 2
     for i in range(lines):
-        args += draw("fill none stroke %s stroke-width 1 roundrectangle "
-                     "%d,%d %d,%d %d,%d" % (rgb(colour), x + i, y + i,
-                                            x + w - 1 - i, y + h - 1 - i,
-                                            CARD_RADIUS - 1 - i, CARD_RADIUS - 1 - i),
+        args += draw("fill none stroke %s stroke-width %g roundrectangle "
+                     "%g,%g %g,%g %g,%g" % (rgb(colour), length(1), at(x + i), at(y + i),
+                                            at(x + w - 1 - i), at(y + h - 1 - i),
+                                            length(CARD_RADIUS - 1 - i),
+                                            length(CARD_RADIUS - 1 - i)),
                      plain)
     if state == "down" and not plain:
         # A soft inner shade along the top edge of the pressed card.
-        args += draw("fill none stroke %s stroke-width 1 roundrectangle "
-                     "%.2f,%.2f %.2f,%.2f %d,%d" % (rgb((30, 50, 90), 0.12),
-                                                    x + 2, y + 2, x + w - 3,
-                                                    y + h - 3, 7, 7), plain)
+        args += draw("fill none stroke %s stroke-width %g roundrectangle "
+                     "%.2f,%.2f %.2f,%.2f %g,%g" % (rgb((30, 50, 90), 0.12), length(1),
+                                                    at(x + 2), at(y + 2), at(x + w - 3),
+                                                    at(y + h - 3), length(7), length(7)),
+                     plain)
     return args
 
 
-def welcome_args(ws, plain):
+def welcome_args(ws, plain, scale=UNSCALED):
     x, y, w, h = WELCOME
+    at, length = scale.at, scale.length
     top, bottom = (226, 235, 249), (214, 226, 245)
     content = ""
     # A large disc outline running off the card's right edge.
-    cx, cy = w - 34, h / 2.0 + 8
+    cx, cy = at(w - 34), at(h / 2.0 + 8)
     if plain:
         content += "fill %s stroke none circle %.1f,%.1f %.1f,%.1f\n" % (
-            rgb((206, 219, 240)), cx, cy, cx + 86, cy)
+            rgb((206, 219, 240)), cx, cy, cx + length(86), cy)
         content += "fill %s circle %.1f,%.1f %.1f,%.1f\n" % (
-            rgb(flat(top, bottom)), cx, cy, cx + 26, cy)
+            rgb(flat(top, bottom)), cx, cy, cx + length(26), cy)
     else:
         for rad, a, sw in ((86, 0.30, 1.5), (70, 0.22, 1), (56, 0.18, 1),
                            (26, 0.40, 10), (12, 0.5, 2)):
             content += ("fill none stroke %s stroke-width %s circle %.1f,%.1f %.1f,%.1f\n"
-                        % (rgb((255, 255, 255), a), sw, cx, cy, cx + rad, cy))
+                        % (rgb((255, 255, 255), a), length(sw), cx, cy,
+                           cx + length(rad), cy))
         content += ("fill %s stroke none circle %.1f,%.1f %.1f,%.1f\n"
-                    % (rgb((255, 255, 255), 0.22), cx, cy, cx + 86, cy))
-    content += wordmark(20, 38, 19, BRAND, mix(BRAND, (255, 255, 255), 0.35))
+                    % (rgb((255, 255, 255), 0.22), cx, cy, cx + length(86), cy))
+    content += wordmark(at(20), at(38), length(19), BRAND,
+                        mix(BRAND, (255, 255, 255), 0.35))
     lines = ["Rip audio CDs and DVD-Audio discs, save",
              "DVD video, or fit a dual-layer DVD-9 onto",
              "a single-layer DVD-5. Pick a tool to start."]
     if plain:
         lines = ["Pick a tool to start."]
     for i, line in enumerate(lines):
-        content += text(20, 63 + i * 16, 11, INK_SOFT, line, font="DejaVu-Sans",
-                        anchor="start")
+        content += text(at(20), at(63 + i * 16), length(11), INK_SOFT, line,
+                        font="DejaVu-Sans", anchor="start")
     # The tools' colours, as a row of small dots.
     for i in range(4):
         content += "fill %s stroke none circle %.1f,%.1f %.1f,%.1f\n" % (
-            rgb(ACCENT[i + 1]), 24 + i * 13, 114, 28 + i * 13, 114)
-    args = ["("] + gradient(w, h, top, bottom, plain, "east") + draw(content, plain)
-    args += rounded_mask(w, h, CARD_RADIUS, plain)
+            rgb(ACCENT[i + 1]), at(24 + i * 13), at(114),
+            at(24 + i * 13) + length(4), at(114))
+    sw, sh = scale.pixels(w), scale.pixels(h)
+    args = ["("] + gradient(sw, sh, top, bottom, plain, "east") + draw(content, plain)
+    args += rounded_mask(sw, sh, length(CARD_RADIUS), plain)
     args += ["-alpha", "off", "-compose", "CopyOpacity", "-composite", ")",
-             "-compose", "over", "-geometry", "+%d+%d" % (x, y), "-composite"]
-    args += draw("fill none stroke %s stroke-width 1 roundrectangle "
-                 "%.1f,%.1f %.1f,%.1f %d,%d" % (rgb((196, 210, 234)), x, y,
-                                                 x + w - 1, y + h - 1,
-                                                 CARD_RADIUS - 1, CARD_RADIUS - 1), plain)
+             "-compose", "over", "-geometry",
+             "+%d+%d" % (scale.pixels(x), scale.pixels(y)), "-composite"]
+    args += draw("fill none stroke %s stroke-width %g roundrectangle "
+                 "%.1f,%.1f %.1f,%.1f %g,%g" % (rgb((196, 210, 234)), length(1),
+                                                at(x), at(y), at(x + w - 1), at(y + h - 1),
+                                                length(CARD_RADIUS - 1),
+                                                length(CARD_RADIUS - 1)), plain)
     return args
 
 
-def globe_mvg(x, y):
-    """A small globe, 15 x 13, with its top left corner at (x, y)."""
-    cx, cy, r = x + 7, y + 6, 5.5
+def globe_mvg(x, y, scale=UNSCALED):
+    """A small globe, 15 x 13 (at 100 %), with its top left corner at (x, y)."""
+    cx, cy, r = scale.at(x + 7), scale.at(y + 6), scale.length(5.5)
     c = rgb(ACCENT[0])
     mvg = "fill %s stroke none circle %.2f,%.2f %.2f,%.2f\n" % (
         rgb((255, 255, 255)), cx, cy, cx + r, cy)
-    mvg += "fill none stroke %s stroke-width 1.1\n" % c
+    mvg += "fill none stroke %s stroke-width %g\n" % (c, scale.length(1.1))
     mvg += "circle %.2f,%.2f %.2f,%.2f\n" % (cx, cy, cx + r, cy)
     mvg += "ellipse %.2f,%.2f %.2f,%.2f 0,360\n" % (cx, cy, r * 0.45, r)
     mvg += "line %.2f,%.2f %.2f,%.2f\n" % (cx - r, cy, cx + r, cy)
-    mvg += "stroke-width 0.9 line %.2f,%.2f %.2f,%.2f\n" % (cx - r * 0.8, cy - r * 0.5,
-                                                           cx + r * 0.8, cy - r * 0.5)
+    mvg += "stroke-width %g line %.2f,%.2f %.2f,%.2f\n" % (
+        scale.length(0.9), cx - r * 0.8, cy - r * 0.5, cx + r * 0.8, cy - r * 0.5)
     mvg += "line %.2f,%.2f %.2f,%.2f\n" % (cx - r * 0.8, cy + r * 0.5,
                                            cx + r * 0.8, cy + r * 0.5)
     return mvg
 
 
-def band_args(ws, plain):
+def band_args(ws, plain, scale=UNSCALED):
     """The title band along the top, with the suite's name."""
     h = 78
-    args = ["("] + gradient(PANEL_W, h, BAND_LEFT, BAND_RIGHT, plain, "east")
+    at, length = scale.at, scale.length
+    args = ["("] + gradient(scale.pixels(PANEL_W), scale.pixels(h), BAND_LEFT,
+                            BAND_RIGHT, plain, "east")
     deco = ""
     if not plain:
         # Faint rings of a large disc at the right end.
         for rad, a, sw in ((150, 0.05, 18), (110, 0.06, 2), (92, 0.05, 1),
                            (60, 0.06, 22), (28, 0.07, 2)):
-            deco += ("fill none stroke %s stroke-width %d circle 610,40 %d,40\n"
-                     % (rgb((255, 255, 255), a), sw, 610 + rad))
-    deco += disc(ws, 118, 40, 44, "silver", plain)
-    deco += wordmark(150, 50, 27, (255, 255, 255), (178, 204, 246))
+            deco += ("fill none stroke %s stroke-width %g circle %g,%g %g,%g\n"
+                     % (rgb((255, 255, 255), a), length(sw), at(610), at(40),
+                        at(610) + length(rad), at(40)))
+    deco += disc(ws, at(118), at(40), length(44), "silver", plain, scale)
+    deco += wordmark(at(150), at(50), length(27), (255, 255, 255), (178, 204, 246))
     args += draw(deco, plain) + [")", "-compose", "over", "-geometry", "+0+0",
                                  "-composite"]
+    first, last = scale.span(h, h + 1)
     args += draw("fill %s stroke none rectangle 0,%d %d,%d"
-                 % (rgb(BAND_EDGE), h, PANEL_W - 1, h + 1), plain)
+                 % (rgb(BAND_EDGE), first, scale.pixels(PANEL_W) - 1, last), plain)
     return args
 
 
-def footer_args(plain):
-    top = 484
-    mvg = "fill %s stroke none rectangle 0,%d %d,%d\n" % (rgb(FOOTER), top,
-                                                         PANEL_W - 1, PANEL_H - 1)
-    mvg += "fill %s rectangle 0,%d %d,%d\n" % (rgb(FOOTER_LINE), top,
-                                               PANEL_W - 1, top)
+def footer_args(plain, scale=UNSCALED):
+    first, last = scale.span(484, PANEL_H - 1)
+    line_last = scale.span(484, 484)[1]
+    right = scale.pixels(PANEL_W) - 1
+    mvg = "fill %s stroke none rectangle 0,%d %d,%d\n" % (rgb(FOOTER), first,
+                                                         right, last)
+    mvg += "fill %s rectangle 0,%d %d,%d\n" % (rgb(FOOTER_LINE), first,
+                                               right, line_last)
     # The globe stays smooth in both: it is tiny.
-    return draw(mvg, plain) + draw(globe_mvg(DECORATION[0], DECORATION[1]), False)
+    return draw(mvg, plain) + draw(globe_mvg(DECORATION[0], DECORATION[1], scale), False)
 
 
-def shadow_args():
+def shadow_args(scale=UNSCALED):
     mvg = "fill %s stroke none\n" % rgb((20, 40, 80))
     rects = [(x, y, CARD_W, CARD_H) for x, y in CARDS.values()] + [WELCOME]
+    radius = scale.length(CARD_RADIUS)
     for x, y, w, h in rects:
-        mvg += "roundrectangle %d,%d %d,%d %d,%d\n" % (x, y + 2, x + w - 1,
-                                                       y + h + 1, CARD_RADIUS,
-                                                       CARD_RADIUS)
-    return ["(", "-size", "%dx%d" % (PANEL_W, PANEL_H), "xc:none", "-draw", mvg,
-            "-blur", "0x3", "-channel", "A", "-evaluate", "multiply", "0.16",
-            "+channel", ")", "-compose", "over", "-geometry", "+0+0",
-            "-composite"]
+        left, right = scale.span(x, x + w - 1)
+        top, bottom = scale.span(y + 2, y + h + 1)
+        mvg += "roundrectangle %d,%d %d,%d %g,%g\n" % (left, top, right, bottom,
+                                                       radius, radius)
+    return ["(", "-size", "%dx%d" % (scale.pixels(PANEL_W), scale.pixels(PANEL_H)),
+            "xc:none", "-draw", mvg,
+            "-blur", "0x%g" % scale.length(3), "-channel", "A", "-evaluate",
+            "multiply", "0.16", "+channel", ")", "-compose", "over", "-geometry",
+            "+0+0", "-composite"]
 
 
-def panel(ws, state, plain, cards=True):
+def panel(ws, state, plain, cards=True, scale=UNSCALED):
     """The whole panel with every tool card in the given state."""
-    args = ["-size", "%dx%d" % (PANEL_W, PANEL_H), "xc:" + rgb(BACKGROUND)]
-    args += band_args(ws, plain)
+    width, height = scale.pixels(PANEL_W), scale.pixels(PANEL_H)
+    args = ["-size", "%dx%d" % (width, height), "xc:" + rgb(BACKGROUND)]
+    args += band_args(ws, plain, scale)
     if not plain:
-        args += shadow_args()
+        args += shadow_args(scale)
     for tool in sorted(CARDS) if cards else ():
-        args += card_args(ws, tool, state, plain)
-    args += welcome_args(ws, plain)
-    args += footer_args(plain)
-    return magick(args, PANEL_W, PANEL_H)
+        args += card_args(ws, tool, state, plain, scale)
+    args += welcome_args(ws, plain, scale)
+    args += footer_args(plain, scale)
+    return magick(args, width, height)
 
 
-def icon(ws, base, name, plain):
+def icon(ws, base, name, plain, scale=UNSCALED):
     """An icon picture: the panel beneath it with the tool's symbol on top."""
     x, y, w, h = ICONS[name]
-    under = base.crop(x, y, w, h)
+    px = scale.pixels
+    under = base.crop(px(x), px(y), px(w), px(h))
     # Every icon draws its symbol at the same place in the window, whatever
     # its own size and position.
     bx, by, bw, bh = ICON_BOX
-    mvg = symbol(ws, ICON_TOOL[name], bx - x, by - y, bw, bh, plain)
-    return magick([ws.ppm(under)] + draw(mvg, plain), w, h)
+    mvg = symbol(ws, ICON_TOOL[name], scale.at(bx - x), scale.at(by - y),
+                 scale.length(bw), scale.length(bh), plain, scale)
+    return magick([ws.ppm(under)] + draw(mvg, plain), px(w), px(h))
 
 
-def render(ws, plain):
+def render(ws, plain, scale=UNSCALED):
     """All the pictures, by file name (without .bmp)."""
     pictures = {}
-    scenes = {state: panel(ws, state, plain) for state in ("normal", "over", "down")}
+    scenes = {state: panel(ws, state, plain, scale=scale)
+              for state in ("normal", "over", "down")}
     # The designer's background leaves the cards out: the tile pictures
     # always cover them, and the bare background packs much smaller.
-    pictures["MAIN"] = panel(ws, "normal", plain, cards=False) if plain else scenes["normal"]
+    pictures["MAIN"] = (panel(ws, "normal", plain, cards=False, scale=scale) if plain
+                        else scenes["normal"])
+    px = scale.pixels
     for tool, (x, y, w, h) in TILES.items():
-        pictures["icon%02d" % tool] = scenes["normal"].crop(x, y, w, h)
-        pictures["icon%02d_over" % tool] = scenes["over"].crop(x, y, w, h)
-        pictures["icon%02d_down" % tool] = scenes["down"].crop(x, y, w, h)
+        box = (px(x), px(y), px(w), px(h))
+        pictures["icon%02d" % tool] = scenes["normal"].crop(*box)
+        pictures["icon%02d_over" % tool] = scenes["over"].crop(*box)
+        pictures["icon%02d_down" % tool] = scenes["down"].crop(*box)
     for name in ICONS:
-        pictures[name] = icon(ws, scenes["normal"], name, plain)
+        pictures[name] = icon(ws, scenes["normal"], name, plain, scale)
     return pictures
 
 
@@ -826,7 +923,52 @@ def write(path, data):
         f.write(data)
 
 
+def write_scaled_skin(scale, folder):
+    """The skin's pictures drawn at the scale, as NAME.scale-PERCENT.bmp.
+
+    A picture shown with a transparent colour keys the colour of its own
+    file's bottom-left pixel. Each scaled picture takes that pixel from its
+    100 % picture (the drawing puts the same colour there, give or take the
+    rounding of a shadow's faint edge), so that whichever file the launcher
+    shows, the same colour is keyed."""
+    os.makedirs(folder, exist_ok=True)
+    ws = Workspace()
+    try:
+        unscaled = render(ws, plain=False)
+        for name, picture in sorted(render(ws, plain=False, scale=scale).items()):
+            key = unscaled[name].pixel(0, unscaled[name].height - 1)
+            picture = picture.with_pixel(0, picture.height - 1, key)
+            write(os.path.join(folder, "%s.scale-%d.bmp" % (name, scale.percent)),
+                  bmp24(picture))
+    finally:
+        ws.close()
+
+
+def options():
+    parser = argparse.ArgumentParser(
+        description="Draws the launcher's sample skin and the built-in designer pictures.")
+    parser.add_argument("--scale", type=int, metavar="PERCENT",
+                        help="draw only the skin's pictures, at PERCENT (200, 300, ...), "
+                        "as NAME.scale-PERCENT.bmp into --out")
+    parser.add_argument("--out", metavar="DIR", help="where the scaled pictures go")
+    args = parser.parse_args()
+    if (args.scale is None) != (args.out is None):
+        parser.error("--scale and --out go together")
+    if args.scale is not None:
+        try:
+            args.scale = Scale(args.scale)
+        except ValueError as error:
+            parser.error(str(error))
+        if args.scale.factor == 1:
+            parser.error("the 100 % skin is written without --scale")
+    return args
+
+
 def main():
+    args = options()
+    if args.scale is not None:
+        write_scaled_skin(args.scale, args.out)
+        return
     os.makedirs(SKIN_DIR, exist_ok=True)
     os.makedirs(DESIGNER_DIR, exist_ok=True)
     ws = Workspace()
