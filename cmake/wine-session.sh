@@ -27,13 +27,16 @@ start_display() {
   local dir=$1
   rm -f "$dir/display" "$dir/xvfb.pid"
   # -displayfd lets the server pick a free display number and report it when ready.
-  setsid Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset \
+  setsid Xvfb -displayfd 3 -screen 0 1600x1200x24 -nolisten tcp -noreset \
     3>"$dir/display.new" 9>&- </dev/null >/dev/null 2>&1 &
   echo $! >"$dir/xvfb.pid"
   for _ in $(seq 1 200); do
     if [ -s "$dir/display.new" ]; then
       tr -d '\n' <"$dir/display.new" >"$dir/display"
       rm -f "$dir/display.new"
+      # The pointer starts in the screen's middle, where the windows under
+      # test appear centred: in a corner, no test finds a hover it did not make.
+      DISPLAY=":$(cat "$dir/display")" xdotool mousemove 0 0 </dev/null >/dev/null 2>&1
       return 0
     fi
     sleep 0.05
@@ -75,7 +78,7 @@ start_session() {
     # Wine's own desktop window: windows behave as on Windows (activation,
     # minimised windows really leave the screen) without an X window manager.
     wine_quiet wine reg add 'HKCU\Software\Wine\Explorer' /v Desktop /d Default /f
-    wine_quiet wine reg add 'HKCU\Software\Wine\Explorer\Desktops' /v Default /d 1024x768 /f
+    wine_quiet wine reg add 'HKCU\Software\Wine\Explorer\Desktops' /v Default /d 1600x1200 /f
     wine_quiet wineserver -w
     touch "$dir/prefix/.complete"
   fi

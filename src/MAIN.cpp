@@ -7,6 +7,7 @@
 #include "ui/bench_marks.h"
 #include "ui/error.h"
 #include "ui/launcher_fonts.h"
+#include "win32/display_dpi.h"
 #include "win32/module_path.h"
 #include "win32/program_icon.h"
 
@@ -14,6 +15,7 @@
 #include <iterator>
 #include <string_view>
 #include <type_traits>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -79,8 +81,10 @@ Field FieldNamed(std::string_view name) {
   throw ui::Error(L"The launcher window has no control of a name in its layout table");
 }
 
-ui::Bounds BoundsOf(const marovex::Box& box) {
-  return {box.left, box.top, box.width, box.height};
+// A box of the layout table in the window at `dpi`.
+ui::Bounds BoundsOf(const marovex::Box& box, int dpi) {
+  const marovex::Box scaled = marovex::ScaleBox(box, dpi);
+  return {scaled.left, scaled.top, scaled.width, scaled.height};
 }
 
 State StateOf(marovex::PictureState state) {
@@ -130,10 +134,7 @@ TForm1::TForm1(ui::Application& app)
       lb_Help(app, app.ShellOpen()),
       lb_checknew(app, app.ShellOpen()),
       suiImageButton2(app),
-      lb_www(app, app.ShellOpen()),
-      windowFont_(ui::CreateLayoutFont(marovex::kWindowFont, marovex::kDesignDpi)),
-      headerFont_(ui::CreateLayoutFont(marovex::kHeaderFont, marovex::kDesignDpi)),
-      linkFont_(ui::CreateLayoutFont(marovex::kLinkFont, marovex::kDesignDpi)) {
+      lb_www(app, app.ShellOpen()) {
   const ui::ProgramIcons icons = ui::LoadProgramIcons(app.Instance());
   const ui::WindowClass windowClass{
       .name = L"TForm1",
@@ -141,7 +142,12 @@ TForm1::TForm1(ui::Application& app)
       .icon = icons.large,
       .smallIcon = icons.small,
   };
-  const SIZE outer = ui::OuterSizeForClient(kClientWidth, kClientHeight, kStyle, kExStyle);
+  // Made where it will show, at the system's DPI; a window that then finds
+  // itself on a monitor of another scale is placed again for that one.
+  const int expectedDpi = static_cast<int>(ui::SystemDpi());
+  const SIZE outer = ui::OuterSizeForClient(marovex::ScaleLength(kClientWidth, expectedDpi),
+                                            marovex::ScaleLength(kClientHeight, expectedDpi),
+                                            kStyle, kExStyle, expectedDpi);
   const POINT topLeft = ui::ScreenCentre(outer);
   CreateHandle(windowClass, {.style = kStyle,
                              .exStyle = kExStyle,
@@ -150,8 +156,53 @@ TForm1::TForm1(ui::Application& app)
                              .width = outer.cx,
                              .height = outer.cy,
                              .text = app.Title().c_str()});
+  if (Dpi() != expectedDpi) {
+    const SIZE placed =
+        ui::OuterSizeForClient(marovex::ScaleLength(kClientWidth, Dpi()),
+                               marovex::ScaleLength(kClientHeight, Dpi()), kStyle, kExStyle, Dpi());
+    PlaceWithClientSize(ui::ScreenCentre(placed), marovex::ScaleLength(kClientWidth, Dpi()),
+                        marovex::ScaleLength(kClientHeight, Dpi()));
+  }
   ui::BenchMark("form created");
+  fonts_ = MakeFonts(Dpi());
   CreateControls();
+}
+
+TForm1::Fonts TForm1::MakeFonts(int dpi) {
+  return {ui::CreateLayoutFont(marovex::kWindowFont, dpi),
+          ui::CreateLayoutFont(marovex::kHeaderFont, dpi),
+          ui::CreateLayoutFont(marovex::kLinkFont, dpi)};
+}
+
+void TForm1::DpiChanged(const RECT& suggested) {
+  // The new fonts are in place before the old ones go.
+  Fonts old = std::exchange(fonts_, MakeFonts(Dpi()));
+  PlaceWithClientSize({suggested.left, suggested.top}, marovex::ScaleLength(kClientWidth, Dpi()),
+                      marovex::ScaleLength(kClientHeight, Dpi()));
+  LayOut();
+  ::RedrawWindow(Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
+}
+
+void TForm1::LayOut() {
+  const int dpi = Dpi();
+  for (const marovex::LauncherControl& row : marovex::kLauncherControls) {
+    const ui::Bounds bounds = BoundsOf(row.box, dpi);
+    std::visit(
+        [&](auto field) {
+          using FieldType = decltype(field);
+          auto& control = this->*field;
+          if constexpr (std::is_same_v<FieldType, LabelField>) {
+            control.Place(bounds, row.kind == ControlKind::kHeaderLabel ? fonts_.header.Get()
+                                                                        : fonts_.window.Get());
+          } else if constexpr (std::is_same_v<FieldType, LinkField>) {
+            control.Place(bounds.left, bounds.top, fonts_.link.Get());
+          } else {
+            control.SetBounds(bounds);
+            control.SetDpi(dpi);
+          }
+        },
+        FieldNamed(row.name));
+  }
 }
 
 std::wstring TForm1::SkinFolder() {
@@ -160,12 +211,14 @@ std::wstring TForm1::SkinFolder() {
 
 void TForm1::CreateControls() {
   // The background first (the table's first row): every other control lies on it.
+  const int dpi = Dpi();
   const marovex::LauncherControl& background = marovex::kLauncherControls.front();
-  suiImagePanel1.Create(Handle(), BoundsOf(background.box), RGB(255, 255, 255));
+  suiImagePanel1.Create(Handle(), BoundsOf(background.box, dpi), RGB(255, 255, 255));
+  suiImagePanel1.SetDpi(dpi);
   const HWND panel = suiImagePanel1.Handle();
   std::vector<std::pair<int, HWND>> tabStops;
   for (const marovex::LauncherControl& row : marovex::kLauncherControls) {
-    const ui::Bounds bounds = BoundsOf(row.box);
+    const ui::Bounds bounds = BoundsOf(row.box, dpi);
     std::visit(
         [&](auto field) {
           using FieldType = decltype(field);
@@ -180,17 +233,18 @@ void TForm1::CreateControls() {
                             .sizeToPicture = row.kind == ControlKind::kDecoration,
                             .keyboardClick = row.kind == ControlKind::kToolButton,
                             .accessibleRole = role});
+            control.SetDpi(dpi);
             tabStops.emplace_back(row.tabOrder, control.Handle());
           } else if constexpr (std::is_same_v<FieldType, LabelField>) {
             const bool header = row.kind == ControlKind::kHeaderLabel;
             suiImagePanel1.AddLabel(control, bounds,
-                                    {.font = header ? headerFont_.Get() : windowFont_.Get(),
+                                    {.font = header ? fonts_.header.Get() : fonts_.window.Get(),
                                      .colour = ::GetSysColor(COLOR_WINDOWTEXT)});
           } else if constexpr (std::is_same_v<FieldType, LinkField>) {
             // The background draws the captions, in the table's order; each link
             // lies above the controls of earlier rows, so that a caption running
             // over the next link or the decoration leaves the pointer to them.
-            control.Create(suiImagePanel1, bounds, linkFont_.Get());
+            control.Create(suiImagePanel1, bounds, fonts_.link.Get());
             tabStops.emplace_back(row.tabOrder, control.Handle());
           }
         },

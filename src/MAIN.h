@@ -37,7 +37,7 @@ class TForm1 final : public ui::Form {
 
   explicit TForm1(ui::Application& app);
 
-  HFONT WindowFont() const { return windowFont_.Get(); }
+  HFONT WindowFont() const { return fonts_.window.Get(); }
 
   // The skin folder: the exe's folder followed by "ui/marovex/".
   static std::wstring SkinFolder();
@@ -110,9 +110,18 @@ class TForm1 final : public ui::Form {
   // Moving the focus by keyboard onto a tool button shows that tool as
   // pointing at it does; onto any other control, the rest state.
   void KeyboardFocusComing(HWND control) override;
+  // Lays the window out again at its new scale: places, fonts, pictures.
+  void DpiChanged(const RECT& suggested) override;
 
  private:
+  struct Fonts {
+    ui::OwnedFont window;
+    ui::OwnedFont header;
+    ui::OwnedFont link;
+  };
+  static Fonts MakeFonts(int dpi);
   void CreateControls();
+  void LayOut();  // every control at the window's DPI
   std::vector<ArrowMove> ArrowMovesOf();
   void BindToolClicks();  // MAIN_launch.cpp
   void ReadLinks();
@@ -121,9 +130,7 @@ class TForm1 final : public ui::Form {
   void ShowToolState(const LauncherTexts::Tool& tool, ui::ImageButton& icon);
   void LoadPictures();
 
-  ui::OwnedFont windowFont_;
-  ui::OwnedFont headerFont_;
-  ui::OwnedFont linkFont_;
+  Fonts fonts_;
   LauncherTexts texts_;
 };
 

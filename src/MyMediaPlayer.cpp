@@ -3,6 +3,7 @@
 #include "ui/application.h"
 #include "ui/error.h"
 #include "ui/paint.h"
+#include "win32/display_dpi.h"
 #include "win32/program_icon.h"
 
 #include <algorithm>
@@ -63,12 +64,6 @@ constexpr ui::Bounds kLayout[kPlaces] = {
 constexpr UINT_PTR kTimer1 = 1;
 constexpr COLORREF kTimeColour = RGB(22, 48, 98);
 
-int ScreenDpi() {
-  const ui::WindowDc screen(nullptr);
-  const int dpi = screen ? ::GetDeviceCaps(screen.Get(), LOGPIXELSY) : 0;
-  return dpi > 0 ? dpi : 96;
-}
-
 // Seconds to the nearest whole one, halves to the even one.
 int Nearest(double seconds) {
   return static_cast<int>(std::lrint(std::clamp(seconds, -1e9, 1e9)));
@@ -86,16 +81,11 @@ TfrmMediaPlayer::TfrmMediaPlayer(ui::Application& app, PlayerFactory createPlaye
       cmdStop(app),
       suiImagePanel1(app),
       cmdPlay(app),
-      createPlayer_(std::move(createPlayer)),
-      dpi_(ScreenDpi()) {
-  LOGFONTW font{};
-  font.lfHeight = -::MulDiv(8, dpi_, 72);  // Tahoma 8 point
-  font.lfCharSet = DEFAULT_CHARSET;
-  wcscpy_s(font.lfFaceName, L"Tahoma");
-  font_.Reset(::CreateFontIndirectW(&font));
-
+      createPlayer_(std::move(createPlayer)) {
   // No border or caption; placed by the system when shown. Shown, it would have
-  // a task-bar entry of its own: the program's icon.
+  // a task-bar entry of its own: the program's icon. Made at the system's DPI;
+  // on a monitor of another scale it is sized again for that one.
+  const int expectedDpi = static_cast<int>(ui::SystemDpi());
   const ui::ProgramIcons icons = ui::LoadProgramIcons(app.Instance());
   CreateHandle({.name = L"TfrmMediaPlayer",
                 .background = static_cast<HBRUSH>(::GetStockObject(BLACK_BRUSH)),
@@ -103,11 +93,66 @@ TfrmMediaPlayer::TfrmMediaPlayer(ui::Application& app, PlayerFactory createPlaye
                 .smallIcon = icons.small},
                {.style = WS_POPUP | WS_CLIPCHILDREN,
                 .exStyle = WS_EX_LAYERED,
-                .width = Scaled(kClientWidth),
-                .height = Scaled(kClientHeight)});
+                .width = ::MulDiv(kClientWidth, expectedDpi, 96),
+                .height = ::MulDiv(kClientHeight, expectedDpi, 96)});
+  if (Dpi() != expectedDpi) {
+    ::SetWindowPos(Handle(), nullptr, 0, 0, Scaled(kClientWidth), Scaled(kClientHeight),
+                   SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  }
   ::SetLayeredWindowAttributes(Handle(), RGB(0, 0, 0), 0, LWA_COLORKEY);
+  font_ = MakeFont(Dpi());
   CreateControls();
   FormCreate();
+}
+
+ui::OwnedFont TfrmMediaPlayer::MakeFont(int dpi) {
+  LOGFONTW font{};
+  font.lfHeight = -::MulDiv(8, dpi, 72);  // Tahoma 8 point
+  font.lfCharSet = DEFAULT_CHARSET;
+  wcscpy_s(font.lfFaceName, L"Tahoma");
+  return ui::OwnedFont(::CreateFontIndirectW(&font));
+}
+
+void TfrmMediaPlayer::DpiChanged(const RECT& suggested) {
+  // The new font is in place before the old one goes.
+  const ui::OwnedFont old = std::exchange(font_, MakeFont(Dpi()));
+  // Borderless: the window is its client area.
+  ::SetWindowPos(Handle(), nullptr, suggested.left, suggested.top, Scaled(kClientWidth),
+                 Scaled(kClientHeight), SWP_NOZORDER | SWP_NOACTIVATE);
+  LayOut();
+  // Pictures not drawn yet are drawn at the first show, at the DPI of then.
+  if (ShowHandlerRan()) {
+    ShowPictures();
+    const ui::Bounds play = cmdPlay.GetBounds();
+    ::SetWindowPos(cmdPause.Handle(), nullptr, play.left, play.top, 0, 0,
+                   SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  }
+  ::RedrawWindow(Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
+}
+
+void TfrmMediaPlayer::LayOut() {
+  imgBK.Place(Placed(kImgBK));
+  panMP.SetBounds(Placed(kPanMP));
+  imgMusic.Place(Placed(kImgMusic));
+  imgCD.Place(Placed(kImgCD));
+  const std::pair<ui::Label*, Place> labels[] = {
+      {&lblTime1, kLblTime1},        {&lblTime2, kLblTime2},         {&lblTime3, kLblTime3},
+      {&lblWeiSu, kLblWeiSu},        {&lblCaiYangLv, kLblCaiYangLv}, {&lblShengDao, kLblShengDao},
+      {&lblMusicName, kLblMusicName}};
+  for (const auto& [label, at] : labels) label->Place(Placed(at), font_.Get());
+  MPVolume1.SetBounds(Placed(kMPVolume1));
+  MPVolume2.SetBounds(Placed(kMPVolume2));
+  if (volumeIndicator_) SetVolumeIndicator(volumeIndicator_);
+  MediaTB.SetBounds(Placed(kMediaTB));
+  suiImagePanel1.SetBounds(Placed(kSuiImagePanel1));
+  cmdPause.SetBounds(Placed(kCmdPause));
+  cmdStop.SetBounds(Placed(kCmdStop));
+  cmdPlay.SetBounds(Placed(kCmdPlay));
+  if (WMP && WMP->Window()) {
+    const ui::Bounds player = Placed(kWMP);
+    ::SetWindowPos(WMP->Window(), nullptr, player.left, player.top, player.width, player.height,
+                   SWP_NOZORDER | SWP_NOACTIVATE);
+  }
 }
 
 TfrmMediaPlayer::~TfrmMediaPlayer() {
@@ -214,7 +259,7 @@ void TfrmMediaPlayer::CreateControls() {
 
 void TfrmMediaPlayer::ShowPictures() {
   using Names = PlayerPictures;
-  PlayerPictures pictures = DrawPlayerPictures(dpi_);
+  PlayerPictures pictures = DrawPlayerPictures(Dpi());
   imgBK.SetPicture(std::move(pictures[Names::kBackground]));
   MPVolume1.SetPictures(std::move(pictures[Names::kVolumeBar]),
                         std::move(pictures[Names::kVolumeSlider]));
@@ -283,6 +328,7 @@ void TfrmMediaPlayer::SetTimer1Enabled(bool enabled) {
 }
 
 void TfrmMediaPlayer::SetVolumeIndicator(int width) {
+  volumeIndicator_ = width;
   MPVolume2.SetSize(Scaled(width), MPVolume2.GetBounds().height);
 }
 

@@ -2,7 +2,8 @@
 
 // The media-player window: created hidden at start-up; the launcher never shows
 // it. A borderless, skinned player whose pure black pixels are see-through,
-// designed at 96 dots per inch and scaled to the screen's setting at creation.
+// designed at 96 dots per inch and scaled to its monitor's DPI, again whenever
+// that changes.
 
 #include "Global.h"
 #include "ui/controls/image.h"
@@ -63,10 +64,8 @@ class TfrmMediaPlayer final : public ui::Form {
                            PlayerFactory createPlayer = ui::CreateWindowsMediaPlayer);
   ~TfrmMediaPlayer() override;
 
-  // The screen's dots per inch when the window was made, and a design length
-  // (at 96) scaled to them.
-  int Dpi() const { return dpi_; }
-  int Scaled(int length) const { return ::MulDiv(length, dpi_, 96); }
+  // A design length (at 96 dots per inch) at the window's DPI.
+  int Scaled(int length) const { return ::MulDiv(length, Dpi(), 96); }
   HFONT WindowFont() const { return font_.Get(); }
 
   // The controls, in the layout's order (later ones lie above earlier ones;
@@ -125,6 +124,8 @@ class TfrmMediaPlayer final : public ui::Form {
 
  protected:
   void FormShow() override;
+  // Places, fonts and pictures again at the new DPI.
+  void DpiChanged(const RECT& suggested) override;
   LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
 
  private:
@@ -146,6 +147,8 @@ class TfrmMediaPlayer final : public ui::Form {
 
   void FormCreate();
   void CreateControls();
+  void LayOut();  // every control at the window's DPI
+  static ui::OwnedFont MakeFont(int dpi);
   // The window's pictures, drawn and handed to its controls.
   void ShowPictures();
   void CreatePlayer();
@@ -157,8 +160,8 @@ class TfrmMediaPlayer final : public ui::Form {
   void StopOnReport(const wchar_t* state);
 
   PlayerFactory createPlayer_;
-  int dpi_;
   ui::OwnedFont font_;
+  int volumeIndicator_ = 0;  // the level's width at 96 dpi; 0: as laid out
   Reports reports_{*this};
   bool timer1Enabled_ = false;
   bool timer1Running_ = false;  // a tick is being handled (and maybe reported)

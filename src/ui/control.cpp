@@ -38,6 +38,11 @@ void Control::SetSize(int width, int height) {
                  SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
+void Control::SetBounds(const Bounds& bounds) {
+  ::SetWindowPos(Handle(), nullptr, bounds.left, bounds.top, bounds.width, bounds.height,
+                 SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
 bool Control::ShowsFocusMark() const {
   return !(uiState_ & UISF_HIDEFOCUS) && ::GetFocus() == Handle();
 }

@@ -12,6 +12,7 @@ struct Bounds {
   int top = 0;
   int width = 0;
   int height = 0;
+  friend bool operator==(const Bounds&, const Bounds&) = default;
 };
 
 // Asks the top-level window to move the focus on from the control (lParam) to
@@ -31,6 +32,7 @@ class Control : public Window {
   bool Visible() const;
   Bounds GetBounds() const;  // in the parent's client coordinates
   void SetSize(int width, int height);
+  void SetBounds(const Bounds& bounds);
 
  protected:
   using Window::Window;

@@ -3,6 +3,7 @@
 #include "ui/application.h"
 #include "ui/control.h"
 #include "ui/ui_state.h"
+#include "win32/display_dpi.h"
 
 #include <algorithm>
 
@@ -40,6 +41,13 @@ LRESULT Form::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     if (HandleWhileAside(message, wParam, lParam, result)) return result;
   }
   switch (message) {
+    case WM_CREATE:
+      dpi_ = static_cast<int>(DpiOfWindow(Handle()));
+      break;
+    case WM_DPICHANGED:
+      dpi_ = HIWORD(wParam);
+      DpiChanged(*reinterpret_cast<const RECT*>(lParam));
+      return 0;
     case WM_SHOWWINDOW:
       // Sent before the window becomes visible. A form shown minimised is not
       // on the screen yet: its handler waits for the first restore.
@@ -149,6 +157,28 @@ bool Form::HandleWhileAside(UINT message, WPARAM wParam, LPARAM lParam, LRESULT&
   }
 }
 
+void Form::PlaceWithClientSize(POINT topLeft, int width, int height) {
+  const LONG style = ::GetWindowLongW(Handle(), GWL_STYLE);
+  const LONG exStyle = ::GetWindowLongW(Handle(), GWL_EXSTYLE);
+  const SIZE outer = OuterSizeForClient(width, height, static_cast<DWORD>(style),
+                                        static_cast<DWORD>(exStyle), dpi_);
+  ::SetWindowPos(Handle(), nullptr, topLeft.x, topLeft.y, outer.cx, outer.cy,
+                 SWP_NOZORDER | SWP_NOACTIVATE);
+  // The frame the system drew may not be the one it was asked about (a
+  // system without per-window frames): what is missing or left over goes.
+  RECT client{};
+  ::GetClientRect(Handle(), &client);
+  if (client.right != width || client.bottom != height) {
+    ::SetWindowPos(Handle(), nullptr, 0, 0, outer.cx + width - client.right,
+                   outer.cy + height - client.bottom, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  }
+}
+
+void Form::DpiChanged(const RECT& suggested) {
+  ::SetWindowPos(Handle(), nullptr, suggested.left, suggested.top, suggested.right - suggested.left,
+                 suggested.bottom - suggested.top, SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
 void Form::RunShowHandlerOnce() {
   if (showHandlerRan_) return;
   showHandlerRan_ = true;  // also when the handler fails part-way
@@ -203,9 +233,9 @@ void Form::SelectControlByArrow(HWND from, UINT key) {
   FocusControl(move->to);
 }
 
-SIZE OuterSizeForClient(int width, int height, DWORD style, DWORD exStyle) {
+SIZE OuterSizeForClient(int width, int height, DWORD style, DWORD exStyle, int dpi) {
   RECT rect{0, 0, width, height};
-  ::AdjustWindowRectEx(&rect, style, FALSE, exStyle);
+  AdjustWindowRectForDpi(rect, style, exStyle, static_cast<UINT>(dpi));
   return {rect.right - rect.left, rect.bottom - rect.top};
 }
 

@@ -41,6 +41,15 @@ class Form : public Window, private AccessibleSource {
 
   AccessibleSource* Accessible() override { return this; }
 
+  // The dots per inch of the monitor the form is on (96 at 100 %), as Windows
+  // last told it: when the window was made, and on each WM_DPICHANGED.
+  int Dpi() const { return dpi_; }
+
+  // Moves the form's top-left corner to `topLeft` (screen coordinates) and
+  // sizes it for a client area of `width` x `height`, whatever its frame turns
+  // out to be at its DPI.
+  void PlaceWithClientSize(POINT topLeft, int width, int height);
+
   // Remembers the control that has the focus now as the one to get it back on
   // the next activation. For a form about to be minimised or hidden: the system
   // may deactivate it only after the focus has left it (when another program's
@@ -61,6 +70,11 @@ class Form : public Window, private AccessibleSource {
   // The show handler (the form's `FormShow`).
   virtual void FormShow() {}
 
+  // The form is now on a monitor of another scale, or the scale changed (Dpi()
+  // tells the new one): lay it out again in `suggested` (screen coordinates,
+  // the outer rectangle Windows proposes). The default only moves it there.
+  virtual void DpiChanged(const RECT& suggested);
+
   LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
 
  private:
@@ -76,6 +90,7 @@ class Form : public Window, private AccessibleSource {
   AccessibleElement Describe() const override;
 
   bool showHandlerRan_ = false;
+  int dpi_ = 96;
   std::vector<HWND> tabOrder_;
   std::vector<ArrowMove> arrowMoves_;
   HWND lastFocus_ = nullptr;
@@ -85,8 +100,9 @@ class Form : public Window, private AccessibleSource {
 // Whether the user asked the system to show keyboard cues always.
 bool KeyboardCuesAlwaysShown();
 
-// The outer size of a window whose client area is `width` x `height`.
-SIZE OuterSizeForClient(int width, int height, DWORD style, DWORD exStyle);
+// The outer size of a window whose client area is `width` x `height`, its
+// frame as at `dpi`.
+SIZE OuterSizeForClient(int width, int height, DWORD style, DWORD exStyle, int dpi);
 // The top-left corner that centres a window of `size` on the primary screen.
 POINT ScreenCentre(SIZE size);
 

@@ -1,5 +1,8 @@
 #include "ui/paint.h"
 
+#include "core/display_scale.h"
+#include "win32/display_dpi.h"
+
 #include <algorithm>
 
 namespace ui {
@@ -51,13 +54,33 @@ void PaintParentBackground(HWND child, HDC dc) {
   ::SetViewportOrgEx(dc, previous.x, previous.y, nullptr);
 }
 
-void DrawFocusMark(HDC dc, const RECT& client, int inset) {
+void DrawFocusMark(HDC dc, const RECT& client, int inset, int dpi) {
   RECT mark = client;
-  ::InflateRect(&mark, -inset, -inset);
+  const int scaledInset = marovex::ScaleLength(inset, dpi);
+  ::InflateRect(&mark, -scaledInset, -scaledInset);
   // The dots' pattern takes the text and background colours: invert and keep.
   const COLORREF text = ::SetTextColor(dc, RGB(0, 0, 0));
   const COLORREF background = ::SetBkColor(dc, RGB(255, 255, 255));
-  ::DrawFocusRect(dc, &mark);
+  const SIZE border = FocusBorderForDpi(static_cast<UINT>(dpi));
+  if (dpi == marovex::kDesignDpi || (border.cx == 1 && border.cy == 1)) {
+    ::DrawFocusRect(dc, &mark);
+  } else {
+    // DrawFocusRect draws the lines at the system's DPI: the same dots, as
+    // thick as this window's scale asks.
+    static constexpr WORD kDots[8] = {0x55, 0xAA, 0x55, 0xAA, 0x55, 0xAA, 0x55, 0xAA};
+    const OwnedBitmap pattern(::CreateBitmap(8, 8, 1, 1, kDots));
+    const OwnedBrush brush(::CreatePatternBrush(pattern.Get()));
+    const SelectedObject selected(dc, brush.Get());
+    const int width = mark.right - mark.left;
+    const int height = mark.bottom - mark.top;
+    const int sideHeight = height - 2 * border.cy;
+    ::PatBlt(dc, mark.left, mark.top, width, border.cy, PATINVERT);
+    ::PatBlt(dc, mark.left, mark.bottom - border.cy, width, border.cy, PATINVERT);
+    if (sideHeight > 0) {
+      ::PatBlt(dc, mark.left, mark.top + border.cy, border.cx, sideHeight, PATINVERT);
+      ::PatBlt(dc, mark.right - border.cx, mark.top + border.cy, border.cx, sideHeight, PATINVERT);
+    }
+  }
   ::SetTextColor(dc, text);
   ::SetBkColor(dc, background);
 }

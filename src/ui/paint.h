@@ -42,8 +42,9 @@ void Repaint(HWND window, const RECT* part = nullptr);
 // parent must draw itself on WM_PRINTCLIENT.
 void PaintParentBackground(HWND child, HDC dc);
 
-// The system's focus rectangle `inset` pixels inside `client`: dots that
-// invert what is under them, so the mark shows on any picture.
-void DrawFocusMark(HDC dc, const RECT& client, int inset);
+// The system's focus rectangle `inset` pixels (at 96 dpi) inside `client`: dots
+// that invert what is under them, so the mark shows on any picture; its inset
+// and its lines as thick as the system has them at `dpi`.
+void DrawFocusMark(HDC dc, const RECT& client, int inset, int dpi);
 
 }  // namespace ui

@@ -1,6 +1,8 @@
 #include "ui/picture.h"
 
 #include "core/bitmap_decoder.h"
+#include "core/display_scale.h"
+#include "core/picture_scale.h"
 #include "ui/error.h"
 
 #include <algorithm>
@@ -35,22 +37,31 @@ std::wstring SystemErrorText(DWORD error) {
   return text;
 }
 
+Picture Picture::Allocate(int width, int height) {
+  Picture picture;
+  BITMAPINFO info{};
+  info.bmiHeader.biSize = sizeof info.bmiHeader;
+  info.bmiHeader.biWidth = width;
+  info.bmiHeader.biHeight = -height;  // top-down, as decoded
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = 32;
+  info.bmiHeader.biCompression = BI_RGB;
+  void* bits = nullptr;
+  picture.bitmap_.Reset(::CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0));
+  if (!picture.bitmap_ || !bits) throw Error(L"Out of memory for a picture");
+  picture.pixels_ = static_cast<std::uint32_t*>(bits);
+  picture.width_ = width;
+  picture.height_ = height;
+  return picture;
+}
+
 Picture Picture::FromBitmapFile(std::span<const std::uint8_t> bytes) {
   Picture picture;
   std::uint32_t* pixels = nullptr;
   // Decoded straight into the DIB section's memory: no copy in between.
   const auto allocate = [&](int width, int height) -> std::span<std::uint32_t> {
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof info.bmiHeader;
-    info.bmiHeader.biWidth = width;
-    info.bmiHeader.biHeight = -height;  // top-down, as decoded
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
-    void* bits = nullptr;
-    picture.bitmap_.Reset(::CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0));
-    if (!picture.bitmap_ || !bits) throw Error(L"Out of memory for a picture");
-    pixels = static_cast<std::uint32_t*>(bits);
+    picture = Allocate(width, height);
+    pixels = picture.pixels_;
     return {pixels, static_cast<size_t>(width) * static_cast<size_t>(height)};
   };
   const auto decoded = marovex::DecodeBitmapInto(bytes, allocate);
@@ -62,13 +73,65 @@ Picture Picture::FromBitmapFile(std::span<const std::uint8_t> bytes) {
     std::transform(pixels, pixels + count, pixels,
                    [](std::uint32_t pixel) { return pixel & 0x00FFFFFFu; });
   }
-  picture.width_ = decoded->width;
-  picture.height_ = decoded->height;
   const std::uint32_t bottomLeft =
       pixels[static_cast<size_t>(decoded->height - 1) * decoded->width];
   picture.transparentColour_ =
       RGB((bottomLeft >> 16) & 0xFF, (bottomLeft >> 8) & 0xFF, bottomLeft & 0xFF);
   return picture;
+}
+
+Picture Picture::Scaled(const Picture& source, int width, int height, bool keyed) {
+  Picture scaled = Allocate(width, height);
+  const marovex::PixelView from{source.Pixels(), source.width_, source.height_};
+  const marovex::PixelTarget to{
+      {scaled.pixels_, static_cast<size_t>(width) * height}, width, height};
+  const COLORREF key = source.transparentColour_;
+  if (keyed) {
+    marovex::ScaleKeyedPicture(from, to,
+                               (std::uint32_t{GetRValue(key)} << 16) |
+                                   (std::uint32_t{GetGValue(key)} << 8) | GetBValue(key));
+  } else {
+    marovex::ScalePicture(from, to, false);
+  }
+  // The source's key, whatever pixel ends up in the corner.
+  scaled.transparentColour_ = key;
+  return scaled;
+}
+
+namespace {
+
+// "...\MAIN.bmp" at 200 % is "...\MAIN.scale-200.bmp".
+std::wstring ScaledSibling(const std::wstring& path, int percent) {
+  const size_t name = path.find_last_of(L"\\/") + 1;
+  size_t dot = path.rfind(L'.');
+  if (dot == std::wstring::npos || dot < name) dot = path.size();
+  return path.substr(0, dot) + L".scale-" + std::to_wstring(percent) + path.substr(dot);
+}
+
+}  // namespace
+
+Picture PictureForDpi(const Picture& picture, int dpi, bool keyed) {
+  if (picture.Empty() || dpi == marovex::kDesignDpi) return {};
+  const int width = marovex::ScaleLength(picture.Width(), dpi);
+  const int height = marovex::ScaleLength(picture.Height(), dpi);
+  if (width < 1 || height < 1) return {};
+  if (!picture.SourceFile().empty()) {
+    for (const int percent : marovex::SkinScalesToTry(dpi)) {
+      Picture larger;
+      try {
+        larger = LoadPictureFile(ScaledSibling(picture.SourceFile(), percent));
+      } catch (const Error&) {
+        continue;  // missing, unreadable or refused: the next choice
+      }
+      if (larger.Width() != marovex::ScaledPictureSide(picture.Width(), percent) ||
+          larger.Height() != marovex::ScaledPictureSide(picture.Height(), percent)) {
+        continue;
+      }
+      if (larger.Width() == width && larger.Height() == height) return larger;
+      return Picture::Scaled(larger, width, height, keyed);
+    }
+  }
+  return Picture::Scaled(picture, width, height, keyed);
 }
 
 Picture LoadPictureFile(const std::wstring& path) {
@@ -87,7 +150,9 @@ Picture LoadPictureFile(const std::wstring& path) {
     ThrowCannotOpen(path, ::GetLastError());
   }
   bytes.resize(read);
-  return Picture::FromBitmapFile(bytes);
+  Picture picture = Picture::FromBitmapFile(bytes);
+  picture.sourceFile_ = path;
+  return picture;
 }
 
 Picture LoadPictureResource(HMODULE module, const wchar_t* name) {

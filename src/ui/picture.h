@@ -23,15 +23,33 @@ class Picture {
   // The colour that counts as "no pixel" when the picture is drawn transparently:
   // the bottom-left pixel's, as bitmap editors and skin tools agree.
   COLORREF TransparentColour() const { return transparentColour_; }
+  // The file the picture was read from; empty for a built-in or drawn one.
+  const std::wstring& SourceFile() const { return sourceFile_; }
 
   // Decodes the bytes of a .bmp file; throws ui::Error("Bitmap image is not valid").
   static Picture FromBitmapFile(std::span<const std::uint8_t> bytes);
 
+  // `source` resampled to `width` x `height` (see core/picture_scale.h). A
+  // keyed picture keeps its transparent colour exact: every pixel is the key
+  // or not as its nearest source pixel is, and no colour is blended with it.
+  // Throws ui::Error when there is no memory for it.
+  static Picture Scaled(const Picture& source, int width, int height, bool keyed);
+
  private:
+  friend Picture LoadPictureFile(const std::wstring& path);
+
+  // A top-down 32-bit DIB section of `width` x `height`, its pixels at `pixels`.
+  static Picture Allocate(int width, int height);
+  std::span<const std::uint32_t> Pixels() const {
+    return {pixels_, static_cast<size_t>(width_) * static_cast<size_t>(height_)};
+  }
+
   OwnedBitmap bitmap_;
+  std::uint32_t* pixels_ = nullptr;  // the DIB section's, while bitmap_ lives
   int width_ = 0;
   int height_ = 0;
   COLORREF transparentColour_ = 0;
+  std::wstring sourceFile_;
 };
 
 // Loads a .bmp file. Throws ui::Error: "Cannot open file "<path>". <system's
@@ -41,6 +59,14 @@ Picture LoadPictureFile(const std::wstring& path);
 
 // A bitmap carried in a module's resources (RCDATA), e.g. a built-in picture.
 Picture LoadPictureResource(HMODULE module, const wchar_t* name);
+
+// `picture` as a window at `dpi` shows it (its size scaled from 96 dpi): for a
+// picture read from a skin file, the skin's own larger file for that scale
+// where it has one, else its nearest larger one scaled down, else its largest
+// smaller one scaled up, else the picture itself scaled up. A larger file that
+// cannot be read, is no valid bitmap or is not exactly its scale's size is
+// passed over without a word. Empty when `picture` is, or at 96 dpi.
+Picture PictureForDpi(const Picture& picture, int dpi, bool keyed);
 
 // Draws `picture` with its top-left corner at (x, y), cut at `clip` (in dc
 // coordinates). Transparent drawing leaves the transparent colour's pixels alone.

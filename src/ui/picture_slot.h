@@ -2,7 +2,11 @@
 
 // One picture of a control: the built-in one from the program's resources until
 // a picture is loaded into it. The built-in one is decoded only if it is shown.
+// At a display scale other than 100 % the slot shows the picture for that
+// scale (PictureForDpi), made once when first shown and kept until the scale
+// or the picture changes.
 
+#include "core/display_scale.h"
 #include "ui/picture.h"
 
 #include <string>
@@ -14,14 +18,39 @@ class PictureSlot {
   void SetBuiltIn(HMODULE module, std::wstring resourceName) {
     module_ = module;
     resource_ = std::move(resourceName);
+    scaled_ = {};
   }
   void Set(Picture picture) {
     picture_ = std::move(picture);
     resource_.clear();
+    scaled_ = {};
   }
+  // The window's DPI: the picture is shown at its scale.
+  void SetDpi(int dpi) {
+    if (dpi == dpi_) return;
+    dpi_ = dpi;
+    scaled_ = {};
+  }
+  // The picture is drawn with its transparent colour: scaling keeps the key exact.
+  void SetKeyed(bool keyed) { keyed_ = keyed; }
   bool Loaded() const { return !picture_.Empty(); }
+
   // The picture to show, or an empty one when the slot has none.
   const Picture& Get() const {
+    const Picture& picture = Unscaled();
+    if (dpi_ == marovex::kDesignDpi || picture.Empty()) return picture;
+    if (scaled_.Empty()) {
+      try {
+        scaled_ = PictureForDpi(picture, dpi_, keyed_);
+      } catch (...) {
+        // Without memory for the scaled picture the unscaled one is shown.
+      }
+    }
+    return scaled_.Empty() ? picture : scaled_;
+  }
+
+ private:
+  const Picture& Unscaled() const {
     if (picture_.Empty() && !resource_.empty()) {
       try {
         picture_ = LoadPictureResource(module_, resource_.c_str());
@@ -33,10 +62,12 @@ class PictureSlot {
     return picture_;
   }
 
- private:
   mutable Picture picture_;
+  mutable Picture scaled_;
   HMODULE module_ = nullptr;
   mutable std::wstring resource_;
+  int dpi_ = marovex::kDesignDpi;
+  bool keyed_ = false;
 };
 
 }  // namespace ui

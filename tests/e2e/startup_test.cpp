@@ -7,12 +7,17 @@ namespace {
 
 using namespace std::chrono_literals;
 
+// 681 x 520 at 96 dots per inch, scaled to the screen's DPI (which the
+// launcher and this program read from the same setting).
 void ExpectCentredLauncherWindow(HWND window) {
   const test::WindowState state = test::ReadState(window);
   EXPECT_TRUE(state.visible);
   EXPECT_FALSE(state.minimised);
-  EXPECT_EQ(state.clientSize.cx, 681);
-  EXPECT_EQ(state.clientSize.cy, 520);
+  const HDC screen = ::GetDC(nullptr);
+  const int dpi = ::GetDeviceCaps(screen, LOGPIXELSX);
+  ::ReleaseDC(nullptr, screen);
+  EXPECT_EQ(state.clientSize.cx, ::MulDiv(681, dpi, 96)) << dpi << " dpi";
+  EXPECT_EQ(state.clientSize.cy, ::MulDiv(520, dpi, 96)) << dpi << " dpi";
   const int screenWidth = ::GetSystemMetrics(SM_CXSCREEN);
   const int screenHeight = ::GetSystemMetrics(SM_CYSCREEN);
   EXPECT_NEAR(state.windowRect.left, screenWidth - state.windowRect.right, 1);
@@ -38,7 +43,7 @@ class Startup : public testing::TestWithParam<const wchar_t*> {
   test::InstallFolder install;
 };
 
-TEST_P(Startup, ShowsTheLauncherCentredWithA681By520ClientAreaWhateverTheArguments) {
+TEST_P(Startup, ShowsTheLauncherCentredWithA681By520ClientAreaAtTheScreensScaleWhateverTheArguments) {
   test::LauncherProcess launcher(install.Exe(), {.arguments = GetParam()});
   const HWND window = launcher.WaitForVisibleMainWindow();
   ASSERT_NE(window, nullptr);

@@ -154,6 +154,18 @@ class LauncherExe(unittest.TestCase):
         self.assertNotIn(b"Common-Controls", manifest)
         self.assertIsNone(root.find("v1:dependency", ns))
 
+    def test_manifest_declares_per_monitor_dpi_awareness(self):
+        root = ET.fromstring(self.resources[(RT_MANIFEST, 1)])
+        settings = root.find("{urn:schemas-microsoft-com:asm.v3}application/"
+                             "{urn:schemas-microsoft-com:asm.v3}windowsSettings")
+        self.assertIsNotNone(settings)
+        aware = settings.find("{http://schemas.microsoft.com/SMI/2005/WindowsSettings}dpiAware")
+        awareness = settings.find(
+            "{http://schemas.microsoft.com/SMI/2016/WindowsSettings}dpiAwareness")
+        # Windows 10 1607 on reads dpiAwareness; 8.1 reads dpiAware's "/pm".
+        self.assertEqual(aware.text, "true/pm")
+        self.assertEqual(awareness.text, "PerMonitorV2, PerMonitor")
+
     def test_main_icon_has_the_ten_images(self):
         group = self.resources[(RT_GROUP_ICON, "MAINICON")]
         reserved, kind, count = struct.unpack_from("<HHH", group, 0)

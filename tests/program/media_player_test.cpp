@@ -1,5 +1,6 @@
 #include "MyMediaPlayer.h"
 #include "bitmaps.h"
+#include "core/display_scale.h"
 #include "fakes.h"
 #include "scripted_engine.h"
 #include "test_form.h"
@@ -194,6 +195,57 @@ TEST_F(MediaPlayer, EveryControlSitsWhereTheLayoutPutsIt) {
   EXPECT_TRUE(f.imgMusic.Visible());
   EXPECT_FALSE(f.imgCD.Visible());
   EXPECT_EQ(f.panMP.Colour(), RGB(218, 243, 255));
+}
+
+// Every place of the window, its windows' and the ones its parents draw.
+std::map<std::string, ui::Bounds> PlacesOf(const TfrmMediaPlayer& f) {
+  return {{"panMP", f.panMP.GetBounds()},
+          {"MPVolume1", f.MPVolume1.GetBounds()},
+          {"MPVolume2", f.MPVolume2.GetBounds()},
+          {"MediaTB", f.MediaTB.GetBounds()},
+          {"cmdPause", f.cmdPause.GetBounds()},
+          {"cmdStop", f.cmdStop.GetBounds()},
+          {"suiImagePanel1", f.suiImagePanel1.GetBounds()},
+          {"cmdPlay", f.cmdPlay.GetBounds()},
+          {"imgBK", f.imgBK.GetBounds()},
+          {"lblTime1", f.lblTime1.GetBounds()},
+          {"lblTime3", f.lblTime3.GetBounds()},
+          {"imgMusic", f.imgMusic.GetBounds()},
+          {"lblCaiYangLv", f.lblCaiYangLv.GetBounds()},
+          {"lblMusicName", f.lblMusicName.GetBounds()}};
+}
+
+TEST_F(MediaPlayer, AtANewScaleEveryPlaceFontAndPictureFollowsAndBackAt96AllIsAsBefore) {
+  Show();
+  TfrmMediaPlayer& f = *form;
+  const std::map<std::string, ui::Bounds> at96 = PlacesOf(f);
+  for (const int dpi : {192, 144, 96}) {
+    RECT suggested{};
+    ::GetWindowRect(f.Handle(), &suggested);
+    ::SendMessageW(f.Handle(), WM_DPICHANGED, MAKEWPARAM(dpi, dpi),
+                   reinterpret_cast<LPARAM>(&suggested));
+    app.ProcessMessages();
+    EXPECT_EQ(f.Dpi(), dpi);
+    RECT client{};
+    ::GetClientRect(f.Handle(), &client);
+    EXPECT_EQ(client.right, ::MulDiv(201, dpi, 96)) << dpi;
+    EXPECT_EQ(client.bottom, ::MulDiv(284, dpi, 96)) << dpi;
+    for (const auto& [name, now] : PlacesOf(f)) {
+      const ui::Bounds& before = at96.at(name);
+      const marovex::Box want =
+          marovex::ScaleBox({before.left, before.top, before.width, before.height}, dpi);
+      EXPECT_EQ((std::tuple{now.left, now.top}), (std::tuple{want.left, want.top}))
+          << name << " at " << dpi;
+      // Pictures are drawn at the new scale as a whole, not edge by edge.
+      EXPECT_NEAR(now.width, want.width, 1) << name << " at " << dpi;
+      EXPECT_NEAR(now.height, want.height, 1) << name << " at " << dpi;
+    }
+    EXPECT_EQ(f.imgBK.GetPicture().Width(), ::MulDiv(200, dpi, 96)) << "redrawn at " << dpi;
+    LOGFONTW font{};
+    ::GetObjectW(f.WindowFont(), sizeof font, &font);
+    EXPECT_EQ(font.lfHeight, -::MulDiv(8, dpi, 72));
+  }
+  EXPECT_EQ(PlacesOf(f), at96) << "back at 96 everything is where it was";
 }
 
 TEST_F(MediaPlayer, ItsPicturesAreDrawnForItsFirstShowAndChangeNoPlaceOrSize) {

@@ -21,6 +21,16 @@ void Image::SetPicture(Picture picture) {
   Invalidate();
 }
 
+void Image::Place(const Bounds& bounds) {
+  Invalidate();
+  bounds_ = bounds;
+  if (autoSize_ && !picture_.Empty()) {
+    bounds_.width = picture_.Width();
+    bounds_.height = picture_.Height();
+  }
+  Invalidate();
+}
+
 void Image::SetVisible(bool visible) {
   if (visible == visible_) return;
   visible_ = visible;

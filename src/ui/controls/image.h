@@ -16,6 +16,9 @@ class Image {
   void Attach(HWND host, const Bounds& bounds, bool autoSize);
 
   void SetPicture(Picture picture);
+  // A new place (the host's scale changed); one that sizes itself keeps its
+  // picture's size.
+  void Place(const Bounds& bounds);
   const Picture& GetPicture() const { return picture_; }
   void SetVisible(bool visible);
   bool Visible() const { return visible_; }

@@ -1,6 +1,7 @@
 #include "ui/controls/image_button.h"
 
 #include "ui/paint.h"
+#include "win32/display_dpi.h"
 #include "win32/handles.h"
 
 #include <windowsx.h>
@@ -11,6 +12,7 @@ namespace ui {
 
 void ImageButton::Create(HWND parent, const Bounds& bounds, const Options& options) {
   options_ = options;
+  for (PictureSlot& slot : pictures_) slot.SetKeyed(options.transparent);
   CreateControl({.name = L"MarovexImageButton"}, parent, bounds, WS_TABSTOP);
 }
 
@@ -24,6 +26,12 @@ constexpr UINT kPressForReader = WM_APP + 0x302;
 void ImageButton::SetPicture(State state, Picture picture) {
   Slot(state).Set(std::move(picture));
   if (state == State::kNormal && options_.sizeToPicture) SizeToPicture();
+  Repaint(Handle());
+}
+
+void ImageButton::SetDpi(int dpi) {
+  for (PictureSlot& slot : pictures_) slot.SetDpi(dpi);
+  if (options_.sizeToPicture) SizeToPicture();
   Repaint(Handle());
 }
 
@@ -98,7 +106,7 @@ void ImageButton::Paint(HDC dc, const RECT& client) const {
     ::FillRect(dc, &client, ::GetSysColorBrush(COLOR_BTNFACE));
   }
   DrawPicture(dc, picture, 0, 0, client, options_.transparent);
-  if (ShowsFocusMark()) DrawFocusMark(dc, client, 1);
+  if (ShowsFocusMark()) DrawFocusMark(dc, client, 1, static_cast<int>(DpiOfWindow(Handle())));
 }
 
 bool ImageButton::ContainsPoint(POINT point) const {

@@ -38,6 +38,9 @@ class ImageButton final : public Control, private AccessibleSource {
 
   PictureSlot& Slot(State state) { return pictures_[static_cast<size_t>(state)]; }
   void SetPicture(State state, Picture picture);
+  // Shows its pictures at the scale of `dpi` from now on (a button that sizes
+  // itself to its picture takes the scaled picture's size).
+  void SetDpi(int dpi);
   void SetEnabled(bool enabled);
   bool Enabled() const;
   void SetAccessibleName(const std::wstring& name);

@@ -13,11 +13,17 @@ void ImagePanel::Create(HWND parent, const Bounds& bounds, COLORREF fillColour) 
 
 void ImagePanel::CreateTransparent(HWND parent, const Bounds& bounds) {
   transparent_ = true;
+  picture_.SetKeyed(true);
   CreateControl({.name = L"MarovexImagePanel"}, parent, bounds, WS_CLIPCHILDREN);
 }
 
 void ImagePanel::SetPicture(ui::Picture picture) {
   picture_.Set(std::move(picture));
+  Repaint(Handle());
+}
+
+void ImagePanel::SetDpi(int dpi) {
+  picture_.SetDpi(dpi);
   Repaint(Handle());
 }
 

@@ -40,6 +40,8 @@ class ImagePanel final : public Control, private AccessibleSource {
 
   PictureSlot& Slot() { return picture_; }
   void SetPicture(ui::Picture picture);
+  // Shows its picture at the scale of `dpi` from now on.
+  void SetDpi(int dpi);
   void AddLabel(Label& label, const Bounds& bounds, const Label::Style& style);
   void AddDrawnChild(const DrawnByPanel& child) { drawnChildren_.push_back(&child); }
 

@@ -21,6 +21,13 @@ void Label::SetText(std::wstring text) {
   if (host_ && part_) NotifyAccessibleEvent(EVENT_OBJECT_NAMECHANGE, host_, part_);
 }
 
+void Label::Place(const Bounds& bounds, HFONT font) {
+  Invalidate();
+  bounds_ = bounds;
+  style_.font = font;
+  Invalidate();
+}
+
 void Label::Draw(HDC dc) const {
   RECT rect{bounds_.left, bounds_.top, bounds_.left + bounds_.width, bounds_.top + bounds_.height};
   if (style_.background) {

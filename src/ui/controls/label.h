@@ -29,6 +29,8 @@ class Label {
   void Attach(HWND host, const Bounds& bounds, const Style& style, LONG part = 0);
 
   void SetText(std::wstring text);
+  // A new place and font (the window's scale changed).
+  void Place(const Bounds& bounds, HFONT font);
   const std::wstring& Text() const { return text_; }
   const Bounds& GetBounds() const { return bounds_; }
 

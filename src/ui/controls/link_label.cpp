@@ -1,6 +1,7 @@
 #include "ui/controls/link_label.h"
 
 #include "ui/paint.h"
+#include "win32/display_dpi.h"
 #include "win32/handles.h"
 
 #include <windowsx.h>
@@ -56,15 +57,28 @@ bool LinkLabel::StartDefaultAction() {
 
 void LinkLabel::SetCaption(const std::wstring& caption) {
   ::SetWindowTextW(Handle(), caption.c_str());
-  // Left and top stay where they are. Measured on a memory DC like the
-  // screen: the same extents as the window's own DC, without asking the
-  // window server for one.
-  const OwnedMemoryDc dc(::CreateCompatibleDC(nullptr));
-  const SIZE size = LinkCaptionSize(dc.Get(), font_, caption);
+  // Left and top stay where they are.
   const Bounds before = GetBounds();
+  const SIZE size = CaptionSize(caption);
   SetSize(size.cx, size.cy);
   RepaintPanel(before);
   RepaintPanel(GetBounds());
+}
+
+void LinkLabel::Place(int left, int top, HFONT font) {
+  font_ = font;
+  const Bounds before = GetBounds();
+  const SIZE size = CaptionSize(Caption());
+  SetBounds({left, top, size.cx, size.cy});
+  RepaintPanel(before);
+  RepaintPanel(GetBounds());
+}
+
+SIZE LinkLabel::CaptionSize(const std::wstring& caption) const {
+  // Measured on a memory DC like the screen: the same extents as the window's
+  // own DC, without asking the window server for one.
+  const OwnedMemoryDc dc(::CreateCompatibleDC(nullptr));
+  return LinkCaptionSize(dc.Get(), font_, caption);
 }
 
 std::wstring LinkLabel::Caption() const {
@@ -81,7 +95,7 @@ void LinkLabel::Click() {
 void LinkLabel::Paint(HDC dc, const RECT& client) const {
   // The caption is part of the panel's drawing, with those of overlapping links.
   PaintParentBackground(Handle(), dc);
-  if (ShowsFocusMark()) DrawFocusMark(dc, client, 0);
+  if (ShowsFocusMark()) DrawFocusMark(dc, client, 0, static_cast<int>(DpiOfWindow(Handle())));
 }
 
 void LinkLabel::DrawOnPanel(HDC dc) const {

@@ -30,6 +30,9 @@ class LinkLabel final : public Control, public DrawnByPanel, private AccessibleS
   void Create(ImagePanel& panel, const Bounds& bounds, HFONT font);
 
   void SetCaption(const std::wstring& caption);
+  // Moves the link's left and top to `left`, `top` and sizes it to its caption
+  // in `font` (the window's scale changed).
+  void Place(int left, int top, HFONT font);
   std::wstring Caption() const;
   void SetAddress(std::wstring address) { address_ = std::move(address); }
   const std::wstring& Address() const { return address_; }
@@ -48,6 +51,7 @@ class LinkLabel final : public Control, public DrawnByPanel, private AccessibleS
 
  private:
   void SetPointerOver(bool over);
+  SIZE CaptionSize(const std::wstring& caption) const;
   AccessibleElement Describe() const override;
   bool StartDefaultAction() override;
   // Repaints `area` of the panel, with every child there (the captions drawn there).
