@@ -43,7 +43,8 @@ class Startup : public testing::TestWithParam<const wchar_t*> {
   test::InstallFolder install;
 };
 
-TEST_P(Startup, ShowsTheLauncherCentredWithA681By520ClientAreaAtTheScreensScaleWhateverTheArguments) {
+TEST_P(Startup,
+       ShowsTheLauncherCentredWithA681By520ClientAreaAtTheScreensScaleWhateverTheArguments) {
   test::LauncherProcess launcher(install.Exe(), {.arguments = GetParam()});
   const HWND window = launcher.WaitForVisibleMainWindow();
   ASSERT_NE(window, nullptr);
