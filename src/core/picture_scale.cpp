@@ -176,9 +176,8 @@ std::uint32_t Colour(const Sums& sums, const Divisor& divisor) {
 // How each kind of picture weights its source pixels (`Weight`, the alpha that
 // multiplies a pixel's colour and is summed in the fourth channel) and makes a
 // target pixel from its sums (`Finish`, which calls `sums()` only when it needs
-// them). kChannels is 3 when the fourth sum would only repeat the full weight.
+// them).
 struct OpaqueRule {
-  static constexpr std::size_t kChannels = 3;
   std::uint32_t Weight(std::uint32_t) const { return 1; }
   template <class SumsOf>
   std::uint32_t Finish(const SumsOf& sums, const Divisor& full_weight, std::size_t,
@@ -188,7 +187,6 @@ struct OpaqueRule {
 };
 
 struct AlphaRule {
-  static constexpr std::size_t kChannels = 4;
   std::uint32_t Weight(std::uint32_t pixel) const { return pixel >> 24; }
   template <class SumsOf>
   std::uint32_t Finish(const SumsOf& sums_of, const Divisor& full_weight, std::size_t,
@@ -200,7 +198,6 @@ struct AlphaRule {
 };
 
 struct KeyedRule {
-  static constexpr std::size_t kChannels = 4;
   PixelView source;
   std::uint32_t key = 0;
   std::vector<int> nearest_x;
@@ -238,7 +235,6 @@ std::vector<int> NearestIndices(int source, int target) {
 // below 2^28 and the alpha sums below 2^37.
 template <class Rule>
 void Filter(PixelView source, PixelTarget target, const Rule& rule) {
-  constexpr std::size_t kChannels = Rule::kChannels;
   const AxisWeights across = WeightsFor(source.width, target.width);
   const AxisWeights down = WeightsFor(source.height, target.height);
   const std::vector<double> across_weights(across.weights.begin(), across.weights.end());
@@ -247,9 +243,9 @@ void Filter(PixelView source, PixelTarget target, const Rule& rule) {
   const auto target_width = static_cast<std::size_t>(target.width);
   const auto across_taps = static_cast<std::size_t>(across.taps);
   const auto down_taps = static_cast<std::size_t>(down.taps);
-  // Four sums a column whatever the channels: one vector a pixel down the columns.
+  // Four sums a column, even where the fourth is not needed: a vector a pixel.
   std::vector<std::int32_t> column_sums(4 * source_width);
-  std::vector<double> columns(kChannels * source_width);
+  std::vector<double> columns(4 * source_width);
   for (std::size_t y = 0; y < static_cast<std::size_t>(target.height); ++y) {
     std::fill(column_sums.begin(), column_sums.end(), 0);
     for (std::size_t k = 0; k < down_taps; ++k) {
@@ -267,19 +263,15 @@ void Filter(PixelView source, PixelTarget target, const Rule& rule) {
         sums[3] += weight * static_cast<std::int32_t>(alpha);
       }
     }
-    for (std::size_t x = 0; x < source_width; ++x) {
-      for (std::size_t c = 0; c < kChannels; ++c) {
-        columns[x * kChannels + c] = column_sums[x * 4 + c];
-      }
-    }
+    std::copy(column_sums.begin(), column_sums.end(), columns.begin());
     std::uint32_t* out = target.pixels.data() + y * target_width;
     for (std::size_t x = 0; x < target_width; ++x) {
       const auto sums_of = [&] {
         Sums sums{};
         const double* weights = &across_weights[x * across_taps];
-        const double* column = &columns[kChannels * static_cast<std::size_t>(across.first[x])];
-        for (std::size_t k = 0; k < across_taps; ++k, column += kChannels) {
-          for (std::size_t c = 0; c < kChannels; ++c) sums[c] += weights[k] * column[c];
+        const double* column = &columns[4 * static_cast<std::size_t>(across.first[x])];
+        for (std::size_t k = 0; k < across_taps; ++k, column += 4) {
+          for (std::size_t c = 0; c < 4; ++c) sums[c] += weights[k] * column[c];
         }
         return sums;
       };

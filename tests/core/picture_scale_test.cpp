@@ -147,6 +147,8 @@ struct ExactCase {
   Picture expected;
 };
 
+void PrintTo(const ExactCase& c, std::ostream* out) { *out << c.name; }
+
 class ExactScaleTest : public testing::TestWithParam<ExactCase> {};
 
 TEST_P(ExactScaleTest, GivesTheExpectedPixels) {
@@ -218,6 +220,22 @@ INSTANTIATE_TEST_SUITE_P(
                   Kind::kKeyed,
                   {2, 1, {0x000000, 0x0000FF}}}),
     [](const testing::TestParamInfo<ExactCase>& info) { return std::string(info.param.name); });
+
+// Means halfway between two levels round up, whatever the number of pixels
+// averaged: halves of n pixels at k + 1 and at k give k + 1 for every k.
+TEST(PictureScaleTest, MeansHalfwayBetweenTwoLevelsRoundUp) {
+  for (int count = 2; count <= 40; count += 2) {
+    for (std::uint32_t level = 0; level < 255; ++level) {
+      const Picture row =
+          Made(count, 1, [&](int x, int) { return 0x010101 * (x % 2 == 0 ? level + 1 : level); });
+      ASSERT_EQ(Scaled(row, 1, 1, Kind::kOpaque).pixels[0], 0x010101 * (level + 1))
+          << count << " pixels, level " << level;
+      // And down a column, the other axis's table.
+      ASSERT_EQ(Scaled(Transposed(row), 1, 1, Kind::kOpaque).pixels[0], 0x010101 * (level + 1))
+          << count << " pixels, level " << level;
+    }
+  }
+}
 
 // A target pixel at the centre of a whole-number block samples its source pixel
 // exactly, so the filter keeps the original values there.
