@@ -183,6 +183,13 @@ void TForm1::DpiChanged(const RECT& suggested) {
   ::RedrawWindow(Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
 }
 
+void TForm1::ColoursChanged() {
+  const ui::SystemColours& colours = App().Colours();
+  for (ui::Label* label : {&lb_Header, &lb_Info}) {
+    label->SetColours(colours.Colour(COLOR_WINDOWTEXT), colours.Colour(COLOR_WINDOW));
+  }
+}
+
 void TForm1::LayOut() {
   const int dpi = Dpi();
   for (const marovex::LauncherControl& row : marovex::kLauncherControls) {
@@ -192,8 +199,10 @@ void TForm1::LayOut() {
           using FieldType = decltype(field);
           auto& control = this->*field;
           if constexpr (std::is_same_v<FieldType, LabelField>) {
-            control.Place(bounds, row.kind == ControlKind::kHeaderLabel ? fonts_.header.Get()
-                                                                        : fonts_.window.Get());
+            control.Place(
+                bounds,
+                row.kind == ControlKind::kHeaderLabel ? fonts_.header.Get() : fonts_.window.Get(),
+                dpi);
           } else if constexpr (std::is_same_v<FieldType, LinkField>) {
             control.Place(bounds.left, bounds.top, fonts_.link.Get());
           } else {
@@ -215,6 +224,7 @@ void TForm1::CreateControls() {
   const marovex::LauncherControl& background = marovex::kLauncherControls.front();
   suiImagePanel1.Create(Handle(), BoundsOf(background.box, dpi), RGB(255, 255, 255));
   suiImagePanel1.SetDpi(dpi);
+  suiImagePanel1.SetPlainInHighContrast(true);
   const HWND panel = suiImagePanel1.Handle();
   std::vector<std::pair<int, HWND>> tabStops;
   for (const marovex::LauncherControl& row : marovex::kLauncherControls) {
@@ -232,14 +242,19 @@ void TForm1::CreateControls() {
                            {.transparent = row.kind == ControlKind::kDecoration,
                             .sizeToPicture = row.kind == ControlKind::kDecoration,
                             .keyboardClick = row.kind == ControlKind::kToolButton,
-                            .accessibleRole = role});
+                            .accessibleRole = role,
+                            .framedInHighContrast = row.kind == ControlKind::kToolButton});
             control.SetDpi(dpi);
             tabStops.emplace_back(row.tabOrder, control.Handle());
           } else if constexpr (std::is_same_v<FieldType, LabelField>) {
             const bool header = row.kind == ControlKind::kHeaderLabel;
+            // Window text, kept readable on the skin by the window colour.
+            const ui::SystemColours& colours = App().Colours();
             suiImagePanel1.AddLabel(control, bounds,
                                     {.font = header ? fonts_.header.Get() : fonts_.window.Get(),
-                                     .colour = ::GetSysColor(COLOR_WINDOWTEXT)});
+                                     .colour = colours.Colour(COLOR_WINDOWTEXT),
+                                     .readableBacking = colours.Colour(COLOR_WINDOW),
+                                     .dpi = dpi});
           } else if constexpr (std::is_same_v<FieldType, LinkField>) {
             // The background draws the captions, in the table's order; each link
             // lies above the controls of earlier rows, so that a caption running

@@ -112,6 +112,9 @@ class TForm1 final : public ui::Form {
   void KeyboardFocusComing(HWND control) override;
   // Lays the window out again at its new scale: places, fonts, pictures.
   void DpiChanged(const RECT& suggested) override;
+  // The header and description take the system's new colours; the rest asks
+  // for them when it paints.
+  void ColoursChanged() override;
 
  private:
   struct Fonts {

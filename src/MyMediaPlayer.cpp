@@ -139,7 +139,7 @@ void TfrmMediaPlayer::LayOut() {
       {&lblTime1, kLblTime1},        {&lblTime2, kLblTime2},         {&lblTime3, kLblTime3},
       {&lblWeiSu, kLblWeiSu},        {&lblCaiYangLv, kLblCaiYangLv}, {&lblShengDao, kLblShengDao},
       {&lblMusicName, kLblMusicName}};
-  for (const auto& [label, at] : labels) label->Place(Placed(at), font_.Get());
+  for (const auto& [label, at] : labels) label->Place(Placed(at), font_.Get(), Dpi());
   MPVolume1.SetBounds(Placed(kMPVolume1));
   MPVolume2.SetBounds(Placed(kMPVolume2));
   if (volumeIndicator_) SetVolumeIndicator(volumeIndicator_);

@@ -35,7 +35,8 @@ Application::Application(HINSTANCE instance, int showCommand, Services services)
     : instance_(instance),
       showCommand_(showCommand),
       services_(services),
-      title_(DefaultTitleFromFileName(FileNameOf(ModuleFileName(nullptr)))) {}
+      title_(DefaultTitleFromFileName(FileNameOf(ModuleFileName(nullptr)))),
+      highContrast_(services_.colours->HighContrast()) {}
 
 Application::~Application() {
   // Destroy the windows while their objects are whole, last created first.

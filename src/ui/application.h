@@ -9,6 +9,7 @@
 #include "win32/message_boxes.h"
 #include "win32/processes.h"
 #include "win32/shell.h"
+#include "win32/system_colours.h"
 #include "win32/window_animation.h"
 
 #include <windows.h>
@@ -26,6 +27,7 @@ struct Services {
   Shell* shell = &SystemShell();
   Processes* processes = &SystemProcesses();
   WindowAnimation* animation = &SystemWindowAnimation();
+  SystemColours* colours = &TheSystemColours();
 };
 
 // The pointer shape the whole application shows while it is busy.
@@ -108,6 +110,12 @@ class Application {
   Form* MainForm() const { return mainForm_; }
   MessageBoxes& Boxes() const { return *services_.boxes; }
   Shell& ShellOpen() const { return *services_.shell; }
+  // The system's colours, and whether it asks for its high-contrast
+  // presentation: as last read, when the application was made or when a form
+  // heard that the setting or the colours changed (RefreshColours).
+  const SystemColours& Colours() const { return *services_.colours; }
+  bool HighContrast() const { return highContrast_; }
+  void RefreshColours() { highContrast_ = services_.colours->HighContrast(); }
   Processes& ProcessStarter() const { return *services_.processes; }
   WindowAnimation& Animator() const { return *services_.animation; }
   // Initialises OLE for the GUI thread, once, when something first needs it (the
@@ -136,6 +144,7 @@ class Application {
   bool minimized_ = false;
   bool askedFor_ = false;
   std::vector<HWND> closesKept_;
+  bool highContrast_ = false;
 };
 
 // "Marovex.exe" gives "Marovex"; "MAROVEX.EXE" gives "Marovex".

@@ -75,6 +75,10 @@ class Form : public Window, private AccessibleSource {
   // the outer rectangle Windows proposes). The default only moves it there.
   virtual void DpiChanged(const RECT& suggested);
 
+  // The system's colours or its high-contrast setting changed (the
+  // application has read them again); the whole form is repainted after.
+  virtual void ColoursChanged() {}
+
   LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
 
  private:

@@ -23,6 +23,10 @@ class Picture {
   // The colour that counts as "no pixel" when the picture is drawn transparently:
   // the bottom-left pixel's, as bitmap editors and skin tools agree.
   COLORREF TransparentColour() const { return transparentColour_; }
+  // Its pixels, 0x00RRGGBB, top row first.
+  std::span<const std::uint32_t> Pixels() const {
+    return {pixels_, static_cast<size_t>(width_) * static_cast<size_t>(height_)};
+  }
   // The file the picture was read from; empty for a built-in or drawn one.
   const std::wstring& SourceFile() const { return sourceFile_; }
 
@@ -40,9 +44,6 @@ class Picture {
 
   // A top-down 32-bit DIB section of `width` x `height`, its pixels at `pixels`.
   static Picture Allocate(int width, int height);
-  std::span<const std::uint32_t> Pixels() const {
-    return {pixels_, static_cast<size_t>(width_) * static_cast<size_t>(height_)};
-  }
 
   OwnedBitmap bitmap_;
   std::uint32_t* pixels_ = nullptr;  // the DIB section's, while bitmap_ lives

@@ -30,8 +30,10 @@ constexpr Area kKinvar{428, 158, 156, 145};
 constexpr Area kSoneva{255, 158, 156, 144};
 constexpr Area kIcon{90, 86, 79, 75};
 constexpr Area kDecoration{475, 494, 15, 13};
-constexpr Area kHeader{192, 86, 257, 21};
-constexpr Area kInfo{192, 113, 425, 39};
+// The texts' boxes, with the 3 pixels around them that a backing takes where
+// the skin under them would leave the text unreadable.
+constexpr Area kHeader{189, 83, 263, 27};
+constexpr Area kInfo{189, 110, 431, 45};
 constexpr Area kLinkRow{250, 494, 431, 13};  // the links size themselves to their captions
 constexpr Area kCovered[] = {kLyrant, kHalvor, kKinvar, kSoneva,  kIcon,
                              kDecoration, kHeader, kInfo, kLinkRow};

@@ -4,12 +4,14 @@
 #include "win32/message_boxes.h"
 #include "win32/processes.h"
 #include "win32/shell.h"
+#include "win32/system_colours.h"
 #include "win32/window_animation.h"
 
 #include <windows.h>
 #include <winternl.h>
 
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -178,6 +180,20 @@ class RecordingAnimation final : public ui::WindowAnimation {
   std::vector<std::wstring> searchedFor;
   std::vector<Request> requests;
   std::function<void(const Request&)> onAnimate;
+};
+
+// The system's colours and high-contrast setting as a test sets them: the
+// system's own colours until a test gives others.
+class ScriptedColours final : public ui::SystemColours {
+ public:
+  bool HighContrast() const override { return highContrast; }
+  COLORREF Colour(int index) const override {
+    const auto given = colours.find(index);
+    return given != colours.end() ? given->second : ::GetSysColor(index);
+  }
+
+  bool highContrast = false;
+  std::map<int, COLORREF> colours;
 };
 
 }  // namespace test

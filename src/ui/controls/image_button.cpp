@@ -1,5 +1,7 @@
 #include "ui/controls/image_button.h"
 
+#include "core/display_scale.h"
+#include "ui/application.h"
 #include "ui/paint.h"
 #include "win32/display_dpi.h"
 #include "win32/handles.h"
@@ -106,7 +108,28 @@ void ImageButton::Paint(HDC dc, const RECT& client) const {
     ::FillRect(dc, &client, ::GetSysColorBrush(COLOR_BTNFACE));
   }
   DrawPicture(dc, picture, 0, 0, client, options_.transparent);
-  if (ShowsFocusMark()) DrawFocusMark(dc, client, 1, static_cast<int>(DpiOfWindow(Handle())));
+  const int dpi = static_cast<int>(DpiOfWindow(Handle()));
+  const int frame = FrameThickness();
+  if (frame) {
+    const State state = ShownState();
+    const bool active = state == State::kOver || state == State::kPressed;
+    const OwnedBrush brush(
+        ::CreateSolidBrush(App().Colours().Colour(active ? COLOR_HIGHLIGHT : COLOR_WINDOWTEXT)));
+    const int width = marovex::ScaleLength(frame, dpi);
+    const RECT edges[] = {{client.left, client.top, client.right, client.top + width},
+                          {client.left, client.bottom - width, client.right, client.bottom},
+                          {client.left, client.top, client.left + width, client.bottom},
+                          {client.right - width, client.top, client.right, client.bottom}};
+    for (const RECT& edge : edges) ::FillRect(dc, &edge, brush.Get());
+  }
+  // The focus mark as ever, inside the frame where there is one.
+  if (ShowsFocusMark()) DrawFocusMark(dc, client, 1 + frame, dpi);
+}
+
+int ImageButton::FrameThickness() const {
+  if (!options_.framedInHighContrast || !App().HighContrast()) return 0;
+  const State state = ShownState();
+  return state == State::kOver || state == State::kPressed ? 4 : 2;
 }
 
 bool ImageButton::ContainsPoint(POINT point) const {

@@ -30,6 +30,10 @@ class ImageButton final : public Control, private AccessibleSource {
     bool sizeToPicture = false;  // takes its picture's size whenever it is set
     bool keyboardClick = false;  // Space or Enter press it, their release clicks
     long accessibleRole = 0;     // ROLE_SYSTEM_PUSHBUTTON, ROLE_SYSTEM_GRAPHIC, 0: none
+    // In high contrast, a frame just inside its edge shows it and its state:
+    // 2 pixels (at 96 dpi) of window text; pointed at or pressed, twice as
+    // thick in the highlight colour (the skin's own state pictures may not tell).
+    bool framedInHighContrast = false;
   };
 
   explicit ImageButton(Application& app) : Control(app) {}
@@ -63,6 +67,8 @@ class ImageButton final : public Control, private AccessibleSource {
   AccessibleElement Describe() const override;
   bool StartDefaultAction() override;
   bool CanBePressedNow() const;
+  // The high-contrast frame's thickness at 96 dpi now; 0: none.
+  int FrameThickness() const;
   void StateChanged();
 
   void PointerMoved(POINT point);

@@ -1,5 +1,6 @@
 #include "ui/controls/image_panel.h"
 
+#include "ui/application.h"
 #include "ui/bench_marks.h"
 #include "ui/paint.h"
 #include "win32/handles.h"
@@ -19,11 +20,45 @@ void ImagePanel::CreateTransparent(HWND parent, const Bounds& bounds) {
 
 void ImagePanel::SetPicture(ui::Picture picture) {
   picture_.Set(std::move(picture));
+  LabelsUnderChanged();
   Repaint(Handle());
+}
+
+void ImagePanel::LabelsUnderChanged() {
+  for (Label* label : labels_) label->ForgetBacking();
+}
+
+bool ImagePanel::ShowsPlain() const {
+  return plainInHighContrast_ && App().HighContrast();
+}
+
+std::vector<std::uint32_t> ImagePanel::PixelsUnder(const RECT& box) const {
+  RECT client{};
+  ::GetClientRect(Handle(), &client);
+  RECT area{};
+  if (!::IntersectRect(&area, &box, &client)) return {};
+  const COLORREF fill = ShowsPlain() ? App().Colours().Colour(COLOR_WINDOW) : fill_;
+  const std::uint32_t fillPixel = (std::uint32_t{GetRValue(fill)} << 16) |
+                                  (std::uint32_t{GetGValue(fill)} << 8) | GetBValue(fill);
+  const Picture& picture = picture_.Get();
+  const bool drawn = !ShowsPlain() && !picture.Empty();
+  const std::span<const std::uint32_t> pixels =
+      drawn ? picture.Pixels() : std::span<const std::uint32_t>{};
+  std::vector<std::uint32_t> under;
+  under.reserve(static_cast<size_t>(area.right - area.left) * (area.bottom - area.top));
+  for (LONG y = area.top; y < area.bottom; ++y) {
+    for (LONG x = area.left; x < area.right; ++x) {
+      const bool onPicture = drawn && x < picture.Width() && y < picture.Height();
+      under.push_back(onPicture ? pixels[static_cast<size_t>(y) * picture.Width() + x] & 0x00FFFFFFu
+                                : fillPixel);
+    }
+  }
+  return under;
 }
 
 void ImagePanel::SetDpi(int dpi) {
   picture_.SetDpi(dpi);
+  LabelsUnderChanged();
   Repaint(Handle());
 }
 
@@ -53,14 +88,18 @@ std::vector<AccessibleElement> ImagePanel::Parts() const {
 }
 
 void ImagePanel::Paint(HDC dc, const RECT& client) const {
-  if (transparent_) {
+  const bool plain = ShowsPlain();
+  if (transparent_ && !plain) {
     PaintParentBackground(Handle(), dc);
   } else {
-    const OwnedBrush fill(::CreateSolidBrush(fill_));
+    const OwnedBrush fill(::CreateSolidBrush(plain ? App().Colours().Colour(COLOR_WINDOW) : fill_));
     ::FillRect(dc, &client, fill.Get());
   }
-  DrawPicture(dc, picture_.Get(), 0, 0, client, transparent_);
-  for (const Label* label : labels_) label->Draw(dc);
+  if (!plain) DrawPicture(dc, picture_.Get(), 0, 0, client, transparent_);
+  for (const Label* label : labels_) {
+    label->DecideBacking([this](const RECT& box) { return PixelsUnder(box); });
+    label->Draw(dc);
+  }
   for (const DrawnByPanel* child : drawnChildren_) child->DrawOnPanel(dc);
 }
 

@@ -42,6 +42,9 @@ class ImagePanel final : public Control, private AccessibleSource {
   void SetPicture(ui::Picture picture);
   // Shows its picture at the scale of `dpi` from now on.
   void SetDpi(int dpi);
+  // While the system asks for high contrast, the panel is the system's window
+  // colour without its picture.
+  void SetPlainInHighContrast(bool plain) { plainInHighContrast_ = plain; }
   void AddLabel(Label& label, const Bounds& bounds, const Label::Style& style);
   void AddDrawnChild(const DrawnByPanel& child) { drawnChildren_.push_back(&child); }
 
@@ -54,11 +57,16 @@ class ImagePanel final : public Control, private AccessibleSource {
  private:
   AccessibleElement Describe() const override;
   std::vector<AccessibleElement> Parts() const override;
+  bool ShowsPlain() const;
+  // What the panel shows of itself (its fill and picture) in `box`, 0x00RRGGBB.
+  std::vector<std::uint32_t> PixelsUnder(const RECT& box) const;
+  void LabelsUnderChanged();
 
   COLORREF fill_ = RGB(255, 255, 255);
   bool transparent_ = false;
+  bool plainInHighContrast_ = false;
   PictureSlot picture_;
-  std::vector<const Label*> labels_;
+  std::vector<Label*> labels_;
   std::vector<const DrawnByPanel*> drawnChildren_;
 };
 

@@ -1,5 +1,6 @@
 #include "ui/controls/link_label.h"
 
+#include "ui/application.h"
 #include "ui/paint.h"
 #include "win32/display_dpi.h"
 #include "win32/handles.h"
@@ -79,6 +80,13 @@ SIZE LinkLabel::CaptionSize(const std::wstring& caption) const {
   // own DC, without asking the window server for one.
   const OwnedMemoryDc dc(::CreateCompatibleDC(nullptr));
   return LinkCaptionSize(dc.Get(), font_, caption);
+}
+
+COLORREF LinkLabel::TextColour() const {
+  if (App().HighContrast()) {
+    return App().Colours().Colour(pointerOver_ ? COLOR_HIGHLIGHT : COLOR_HOTLIGHT);
+  }
+  return pointerOver_ ? kHoverColour : kLinkColour;
 }
 
 std::wstring LinkLabel::Caption() const {

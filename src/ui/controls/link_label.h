@@ -1,7 +1,8 @@
 #pragma once
 
-// A web link: its caption underlined, blue, red while the pointer is over it,
-// with the hand pointer; transparent over its panel's picture. It sizes itself
+// A web link: its caption underlined, blue, red while the pointer is over it
+// (in high contrast: the system's hot-light colour, its highlight colour while
+// pointed at), with the hand pointer; transparent over its panel's picture. It sizes itself
 // to its caption (one line; its left and top stay put) and may run over its
 // neighbours: its panel draws the captions (DrawnByPanel), so where links
 // overlap each caption shows in full, and the pointer belongs to the link
@@ -37,7 +38,7 @@ class LinkLabel final : public Control, public DrawnByPanel, private AccessibleS
   void SetAddress(std::wstring address) { address_ = std::move(address); }
   const std::wstring& Address() const { return address_; }
   bool PointerOver() const { return pointerOver_; }
-  COLORREF TextColour() const { return pointerOver_ ? kHoverColour : kLinkColour; }
+  COLORREF TextColour() const;
 
   void Click();
 
