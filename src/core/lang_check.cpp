@@ -346,8 +346,8 @@ class FileChecker {
 
   void CheckFit(const LangKey& key, int at, const ProfileLine& line) {
     const ProfileText text{listing_.encoding, line.value};
-    for (FitProblem& problem : FitProblems(key, text, *measure_))
-      Report(at, Severity::kError, std::move(problem.code), std::move(problem.message));
+    if (std::optional<FitProblem> problem = FitProblemOf(key, text, *measure_))
+      Report(at, Severity::kError, std::move(problem->code), std::move(problem->message));
   }
 
   const std::string& path_;

@@ -3,7 +3,7 @@
 // Checks a language folder ("lang/") against what the launcher reads from it:
 // the files, sections and keys of lang_keys.h, read by the launcher's own
 // profile reader, and, where a text measure is given, whether each text fits the
-// box it is drawn into.
+// box it is drawn into at each display scale of text_fit.h.
 
 #include "core/file_contents.h"
 #include "core/finding.h"

@@ -1,6 +1,9 @@
 #include "core/skin_check.h"
 
 #include "core/bitmap_decoder.h"
+#include "core/display_scale.h"
+
+#include <optional>
 
 namespace marovex {
 namespace {
@@ -37,12 +40,17 @@ std::string StopsLoading(std::string message, std::size_t index) {
          std::to_string(after) + " pictures after it (they keep their built-in pictures)";
 }
 
-}  // namespace
+std::optional<DecodedBitmap> Decoded(std::span<const std::uint8_t> bytes) {
+  if (bytes.size() > kMaxBitmapFileSize) return std::nullopt;
+  return DecodeBitmap(bytes);
+}
 
-std::vector<Finding> CheckSkinPicture(const std::string& path, const SkinPicture& picture,
-                                      std::span<const std::uint8_t> bytes) {
-  const std::optional<DecodedBitmap> bitmap =
-      bytes.size() > kMaxBitmapFileSize ? std::nullopt : DecodeBitmap(bytes);
+std::span<const std::uint8_t> BytesOf(const FileContents& contents) {
+  return {reinterpret_cast<const std::uint8_t*>(contents.bytes.data()), contents.bytes.size()};
+}
+
+std::vector<Finding> PictureFindings(const std::string& path, const SkinPicture& picture,
+                                     const std::optional<DecodedBitmap>& bitmap) {
   if (!bitmap) return {{path, 0, Severity::kError, "invalid-bitmap", std::string(kInvalidBitmap)}};
 
   std::vector<Finding> findings;
@@ -69,6 +77,50 @@ std::vector<Finding> CheckSkinPicture(const std::string& path, const SkinPicture
   return findings;
 }
 
+// What the launcher passes over for the next choice, silently, when a window
+// at `percent` looks for the picture.
+std::string PassedOver(int percent) {
+  return "the launcher passes over it without a message and draws the picture at " +
+         std::to_string(percent) + " % from another of its files, rescaled";
+}
+
+// A larger picture beside the 100 % one. `base` is the 100 % picture when it
+// decodes: the scaled file must be exactly that picture's size at `percent`.
+std::optional<Finding> ScaledFinding(const std::string& path, int percent,
+                                     const std::optional<DecodedBitmap>& base,
+                                     const FileContents& contents) {
+  // The launcher never says anything about these files and always has another
+  // source for the picture: nothing shows wrongly, only less sharp.
+  if (contents.state == FileContents::State::kMissing) return std::nullopt;
+  if (contents.state == FileContents::State::kUnreadable) {
+    return Finding{path, 0, Severity::kWarning, "unreadable-scaled-picture",
+                   "cannot be opened" +
+                       (contents.reason.empty() ? "" : " (" + contents.reason + ")") + ": " +
+                       PassedOver(percent)};
+  }
+  const std::optional<DecodedBitmap> bitmap = Decoded(BytesOf(contents));
+  if (!bitmap) {
+    return Finding{path, 0, Severity::kWarning, "invalid-scaled-bitmap",
+                   "not a bitmap the launcher's decoder accepts: " + PassedOver(percent)};
+  }
+  if (!base) return std::nullopt;
+  const int width = ScaledPictureSide(base->width, percent);
+  const int height = ScaledPictureSide(base->height, percent);
+  if (bitmap->width == width && bitmap->height == height) return std::nullopt;
+  return Finding{path, 0, Severity::kWarning, "scaled-picture-wrong-size",
+                 "picture for " + std::to_string(percent) + " % is " +
+                     Size(bitmap->width, bitmap->height) + " pixels where the 100 % picture's " +
+                     Size(base->width, base->height) + " make exactly " + Size(width, height) +
+                     ": " + PassedOver(percent)};
+}
+
+}  // namespace
+
+std::vector<Finding> CheckSkinPicture(const std::string& path, const SkinPicture& picture,
+                                      std::span<const std::uint8_t> bytes) {
+  return PictureFindings(path, picture, Decoded(bytes));
+}
+
 std::vector<Finding> CheckSkinFolder(const std::string& folder, const FileSource& read) {
   std::vector<Finding> findings;
   bool loading = true;  // whether the launcher still gets to this picture
@@ -76,6 +128,7 @@ std::vector<Finding> CheckSkinFolder(const std::string& folder, const FileSource
     const SkinPicture& picture = kSkinPictures[i];
     const std::string path = folder + std::string(picture.file);
     const FileContents contents = read(picture.file);
+    std::optional<DecodedBitmap> bitmap;
     if (contents.state != FileContents::State::kRead) {
       const bool missing = contents.state == FileContents::State::kMissing;
       findings.push_back({path, 0, Severity::kError,
@@ -83,15 +136,23 @@ std::vector<Finding> CheckSkinFolder(const std::string& folder, const FileSource
                           loading ? StopsLoading(CannotOpen(path, contents.reason), i)
                                   : CannotOpen(path, contents.reason)});
       loading = false;
-      continue;
+    } else {
+      bitmap = Decoded(BytesOf(contents));
+      std::vector<Finding> more = PictureFindings(path, picture, bitmap);
+      if (!bitmap) {
+        if (loading) more.front().message = StopsLoading(more.front().message, i);
+        loading = false;
+      }
+      findings.insert(findings.end(), more.begin(), more.end());
     }
-    const auto* data = reinterpret_cast<const std::uint8_t*>(contents.bytes.data());
-    std::vector<Finding> more = CheckSkinPicture(path, picture, {data, contents.bytes.size()});
-    if (!more.empty() && more.front().code == "invalid-bitmap") {
-      if (loading) more.front().message = StopsLoading(more.front().message, i);
-      loading = false;
+    // Checked whatever became of the 100 % picture, so that a skinner sees all
+    // of a picture's files together; their size only where that picture decodes.
+    for (const int percent : kSkinScalePercents) {
+      const std::string scaled = ScaledPictureFile(picture.file, percent);
+      if (std::optional<Finding> finding =
+              ScaledFinding(folder + scaled, percent, bitmap, read(scaled)))
+        findings.push_back(std::move(*finding));
     }
-    findings.insert(findings.end(), more.begin(), more.end());
   }
   return findings;
 }

@@ -2,7 +2,9 @@
 
 // Checks a skin folder ("ui/marovex/") against what the launcher loads from it:
 // the pictures of kSkinPictures, decoded by the launcher's own strict decoder and
-// measured against the boxes they are drawn into.
+// measured against the boxes they are drawn into, and the larger pictures for the
+// display scales beside them ("MAIN.scale-200.bmp"), each of which must decode
+// and be exactly its 100 % picture's size at its scale.
 
 #include "core/file_contents.h"
 #include "core/finding.h"

@@ -1,8 +1,9 @@
 #pragma once
 
-// How much room a text takes in the launcher's fonts. Only Windows can say that
-// exactly (the fonts and their rendering are its own): the Windows build measures
-// with GDI the way the launcher draws, a build elsewhere has no measure at all.
+// How much room a text takes in the launcher's fonts at a display scale. Only
+// Windows can say that exactly (the fonts and their rendering are its own): the
+// Windows build measures with GDI the way the launcher draws, a build elsewhere
+// has no measure at all.
 
 #include "core/launcher_layout.h"
 #include "core/profile_reader.h"
@@ -19,12 +20,16 @@ class TextMeasure {
  public:
   virtual ~TextMeasure() = default;
 
+  // `font` is the table's (its height at 96 dpi), made for a window at `dpi`;
+  // extents and `width` are in that window's pixels.
+
   // One line, as a link label sizes itself to its caption.
-  virtual TextExtent SingleLine(const LayoutFont& font, const ProfileText& text) = 0;
+  virtual TextExtent SingleLine(const LayoutFont& font, int dpi, const ProfileText& text) = 0;
 
   // Wrapped at word breaks within `width`, as a label draws it. A word wider than
   // `width` makes the extent wider.
-  virtual TextExtent Wrapped(const LayoutFont& font, const ProfileText& text, int width) = 0;
+  virtual TextExtent Wrapped(const LayoutFont& font, int dpi, const ProfileText& text,
+                             int width) = 0;
 };
 
 }  // namespace marovex

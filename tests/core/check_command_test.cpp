@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <sstream>
 
 namespace {
@@ -29,16 +30,17 @@ marovex::FileContents ReadFile(const fs::path& path) {
 // Every text one pixel wide: everything fits.
 class TinyMeasure : public marovex::TextMeasure {
  public:
-  marovex::TextExtent SingleLine(const marovex::LayoutFont&, const marovex::ProfileText&) override {
-    ++calls;
+  marovex::TextExtent SingleLine(const marovex::LayoutFont&, int dpi,
+                                 const marovex::ProfileText&) override {
+    ++calls[dpi];
     return {1, 13, 13};
   }
-  marovex::TextExtent Wrapped(const marovex::LayoutFont&, const marovex::ProfileText&,
+  marovex::TextExtent Wrapped(const marovex::LayoutFont&, int dpi, const marovex::ProfileText&,
                               int) override {
-    ++calls;
+    ++calls[dpi];
     return {1, 13, 13};
   }
-  int calls = 0;
+  std::map<int, int> calls;  // by DPI
 };
 
 check::Result Check(std::vector<std::string> args, marovex::TextMeasure* measure = nullptr) {
@@ -100,6 +102,24 @@ TEST_F(CheckCommandTest, WarningsAloneExitClean) {
   const check::Result result = Check({Install()});
   EXPECT_EQ(result.exitCode, check::kExitClean);
   EXPECT_THAT(result.out, HasSubstr("marovex-check: 0 errors, 1 warning"));
+}
+
+TEST_F(CheckCommandTest, ScaledPicturesAreWarningsThatNameTheirSizes) {
+  const auto bytes = [](int width, int height) {
+    const std::vector<std::uint8_t> bitmap = checktest::Bitmap(width, height);
+    return std::string(bitmap.begin(), bitmap.end());
+  };
+  Write("install/ui/marovex/MAIN.scale-200.bmp", bytes(1360, 1042));
+  Write("install/ui/marovex/MAIN.scale-125.bmp", bytes(851, 651));
+  const check::Result result = Check({Install()});
+  EXPECT_EQ(result.exitCode, check::kExitClean);
+  const std::string file =
+      (fs::path(Install()) / "ui" / "marovex" / "MAIN.scale-200.bmp").lexically_normal().string();
+  EXPECT_THAT(result.out,
+              HasSubstr(file + ": warning: picture for 200 % is 1360 x 1042 pixels where the "
+                               "100 % picture's 681 x 521 make exactly 1362 x 1042"));
+  EXPECT_THAT(result.out, HasSubstr("[scaled-picture-wrong-size]\n"));
+  EXPECT_TRUE(result.out.ends_with("\nmarovex-check: 0 errors, 1 warning\n")) << result.out;
 }
 
 TEST_F(CheckCommandTest, MissingFoldersInsideTheInstallAreFindings) {
@@ -181,7 +201,9 @@ TEST_F(CheckCommandTest, SaysOnceThatTextFitIsNotChecked) {
   TinyMeasure measure;
   const check::Result with = Check({Install()}, &measure);
   EXPECT_THAT(with.err, Not(HasSubstr(note)));
-  EXPECT_EQ(measure.calls, 14);  // 4 link captions, 5 headers, 5 descriptions
+  // 4 link captions, 5 headers, 5 descriptions, at 100, 125, 150, 175 and 200 %.
+  EXPECT_EQ(measure.calls,
+            (std::map<int, int>{{96, 14}, {120, 14}, {144, 14}, {168, 14}, {192, 14}}));
 }
 
 }  // namespace

@@ -1,8 +1,13 @@
 // Feeds arbitrary bytes to marovex-check's parsing: as each language file, with
-// a text measure so that the fit checks run too, and as each skin picture.
+// a text measure so that the fit checks run too, as each skin picture, and as
+// each picture's file for a display scale.
 // Checks what must hold for every report. Input layout: one byte choosing the
-// file or picture, then the file's bytes.
+// file or picture (and for a picture, by its top bit, whether the bytes are its
+// 100 % file or a scaled one), then the file's bytes.
 
+#include "check_test_files.h"
+#include "core/bitmap_decoder.h"
+#include "core/display_scale.h"
 #include "core/finding.h"
 #include "core/lang_check.h"
 #include "core/profile_reader.h"
@@ -23,16 +28,20 @@ void Require(bool condition) {
 // Widths from the text's length, so that every fit rule can be reached.
 class LengthMeasure : public marovex::TextMeasure {
  public:
-  marovex::TextExtent SingleLine(const marovex::LayoutFont&,
+  marovex::TextExtent SingleLine(const marovex::LayoutFont&, int dpi,
                                  const marovex::ProfileText& text) override {
-    return {static_cast<int>(text.text.size()) * 5, 13, 13};
+    return {static_cast<int>(text.text.size()) * CharWidth(dpi), 13, 13};
   }
-  marovex::TextExtent Wrapped(const marovex::LayoutFont&, const marovex::ProfileText& text,
+  marovex::TextExtent Wrapped(const marovex::LayoutFont&, int dpi, const marovex::ProfileText& text,
                               int width) override {
-    const int total = static_cast<int>(text.text.size()) * 5;
+    const int total = static_cast<int>(text.text.size()) * CharWidth(dpi);
     return {std::min(total, width + static_cast<int>(text.text.size() % 7)),
             13 * (1 + total / (width > 0 ? width : 1)), 13};
   }
+
+ private:
+  // Wider than the boxes grow at some scales, so that a text can fail at any.
+  static int CharWidth(int dpi) { return 5 + dpi % 7; }
 };
 
 void RequireWellFormed(const std::vector<marovex::Finding>& findings, const std::string& path) {
@@ -77,6 +86,35 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         Require(reported == !marovex::FindProfileValue(bytes, key.section, key.key));
       }
     }
+  } else if (choice & 0x80) {
+    // The bytes as one picture's file for one scale, beside a good 100 %
+    // picture: whatever that file holds, the launcher passes over it silently,
+    // so it is never an error, and it is exactly right or reported.
+    const marovex::SkinPicture& picture =
+        marovex::kSkinPictures[(choice / 2) % marovex::kSkinPictures.size()];
+    const int percent =
+        marovex::kSkinScalePercents[(choice / 2) % marovex::kSkinScalePercents.size()];
+    const std::string scaled = marovex::ScaledPictureFile(picture.file, percent);
+    const std::vector<std::uint8_t> base = checktest::Bitmap(3, 2);
+    const auto source = [&](std::string_view name) {
+      using State = marovex::FileContents::State;
+      if (name == picture.file)
+        return marovex::FileContents{State::kRead, std::string(base.begin(), base.end()), ""};
+      if (name == scaled) return marovex::FileContents{State::kRead, std::string(bytes), ""};
+      return marovex::FileContents{State::kMissing, "", ""};
+    };
+    const auto findings = marovex::CheckSkinFolder("ui/marovex/", source);
+    const auto decoded = marovex::DecodeBitmap({data + 1, size - 1});
+    const bool exact = decoded && decoded->width == marovex::ScaledPictureSide(3, percent) &&
+                       decoded->height == marovex::ScaledPictureSide(2, percent);
+    std::size_t aboutScaled = 0;
+    for (const marovex::Finding& finding : findings) {
+      RequireWellFormed({finding}, finding.path);
+      if (finding.path != "ui/marovex/" + scaled) continue;
+      Require(finding.severity == marovex::Severity::kWarning);
+      ++aboutScaled;
+    }
+    Require(aboutScaled == (exact ? 0u : 1u));
   } else {
     const marovex::SkinPicture& picture =
         marovex::kSkinPictures[(choice / 2) % marovex::kSkinPictures.size()];

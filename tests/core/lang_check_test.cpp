@@ -2,14 +2,17 @@
 
 #include "check_test_files.h"
 #include "core/lang_check.h"
+#include "core/text_fit.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <map>
 #include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -252,24 +255,33 @@ TEST(LanguageFileMessages, TypoSuggestionsStopAtTwoEdits) {
   EXPECT_THAT(threeEdits[1].message, ::testing::Not(HasSubstr("did you mean")));
 }
 
-// Widths as if every byte were 6 pixels wide, lines 13 pixels high (16 in the
-// header's font), wrapped at spaces as a label wraps.
+// Widths as if every byte were as wide as `charWidths` says for the DPI (6
+// pixels at every scale unless a case says otherwise), wrapped at spaces as a
+// label wraps. Lines are 13 pixels high (16 in the header's font) at 96 dpi and
+// grow with the DPI, rounded down so that a label shows as many lines at every
+// scale.
 class FixedWidthMeasure : public marovex::TextMeasure {
  public:
-  static constexpr int kCharWidth = 6;
-  marovex::TextExtent SingleLine(const marovex::LayoutFont& font,
+  using CharWidths = std::array<int, marovex::kFitCheckDpis.size()>;  // by kFitCheckDpis
+  explicit FixedWidthMeasure(CharWidths charWidths = {6, 6, 6, 6, 6}) : charWidths_(charWidths) {}
+
+  marovex::TextExtent SingleLine(const marovex::LayoutFont& font, int dpi,
                                  const marovex::ProfileText& text) override {
-    return {static_cast<int>(text.text.size()) * kCharWidth, LineHeight(font), LineHeight(font)};
+    measured.push_back({dpi, 0});
+    return {static_cast<int>(text.text.size()) * CharWidth(dpi), LineHeight(font, dpi),
+            LineHeight(font, dpi)};
   }
-  marovex::TextExtent Wrapped(const marovex::LayoutFont& font, const marovex::ProfileText& text,
-                              int width) override {
+  marovex::TextExtent Wrapped(const marovex::LayoutFont& font, int dpi,
+                              const marovex::ProfileText& text, int width) override {
+    measured.push_back({dpi, width});
+    const int charWidth = CharWidth(dpi);
     int lines = 1, lineWidth = 0, widest = 0;
     std::size_t start = 0;
     while (start <= text.text.size()) {
       std::size_t end = text.text.find(' ', start);
       if (end == std::string::npos) end = text.text.size();
-      const int word = static_cast<int>(end - start) * kCharWidth;
-      const int needed = lineWidth == 0 ? word : lineWidth + kCharWidth + word;
+      const int word = static_cast<int>(end - start) * charWidth;
+      const int needed = lineWidth == 0 ? word : lineWidth + charWidth + word;
       if (lineWidth > 0 && needed > width) {
         ++lines;
         lineWidth = word;
@@ -279,11 +291,24 @@ class FixedWidthMeasure : public marovex::TextMeasure {
       widest = std::max(widest, lineWidth);
       start = end + 1;
     }
-    return {widest, lines * LineHeight(font), LineHeight(font)};
+    return {widest, lines * LineHeight(font, dpi), LineHeight(font, dpi)};
   }
 
+  // Each call's DPI and, for wrapped text, the width it was wrapped in.
+  std::vector<std::pair<int, int>> measured;
+
  private:
-  static int LineHeight(const marovex::LayoutFont& font) { return font.height == -13 ? 16 : 13; }
+  int CharWidth(int dpi) const {
+    const auto* at = std::find(marovex::kFitCheckDpis.begin(), marovex::kFitCheckDpis.end(), dpi);
+    EXPECT_NE(at, marovex::kFitCheckDpis.end()) << "measured at " << dpi << " dpi";
+    return at == marovex::kFitCheckDpis.end() ? 0
+                                              : charWidths_[at - marovex::kFitCheckDpis.begin()];
+  }
+  static int LineHeight(const marovex::LayoutFont& font, int dpi) {
+    return (font.height == -13 ? 16 : 13) * dpi / 96;
+  }
+
+  CharWidths charWidths_;
 };
 
 struct FitCase {
@@ -313,6 +338,9 @@ TEST_P(TextFitTest, MeasuresEachTextInItsBox) {
   EXPECT_EQ(findings[0].severity, kError);
   EXPECT_EQ(findings[0].line, MainLine(c.from));
   EXPECT_THAT(findings[0].message, HasSubstr(c.overWhat));
+  // Every case is about 96 dpi: that scale comes first in the list.
+  const std::string key = c.from.substr(0, c.from.find('='));
+  EXPECT_THAT(findings[0].message, ::testing::StartsWith("'" + key + "' does not fit at 100 %"));
 }
 
 // Room: lb_about 58 pixels up to lb_Help, lb_Help 64 up to lb_checknew,
@@ -352,6 +380,114 @@ INSTANTIATE_TEST_SUITE_P(
                                            .replace(212, 1, " "),
                 "description-too-long", "wraps to 4 lines"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Fonts do not grow exactly as the boxes do: each case's character widths at
+// 100, 125, 150, 175 and 200 % against the boxes scaled by their edges.
+// Room for lb_about up to lb_Help: 58, 73, 87, 102, 116 pixels; for lb_www up to
+// the window's edge: 185, 231, 278, 324, 370. lb_Header: 257 x 21, 321 x 26,
+// 386 x 32, 450 x 37, 514 x 42 (lines of 16, 20, 24, 28, 32); lb_Info: 425 x 39,
+// 531 x 49, 638 x 58, 744 x 69, 850 x 78 (lines of 13, 16, 19, 22, 26).
+struct ScaleCase {
+  const char* name;
+  std::string from;
+  std::string to;
+  FixedWidthMeasure::CharWidths charWidths;
+  std::string message;  // empty: fits at every scale
+};
+
+void PrintTo(const ScaleCase& c, std::ostream* out) {
+  *out << c.name;
+}
+
+class TextFitAtScalesTest : public ::testing::TestWithParam<ScaleCase> {};
+
+TEST_P(TextFitAtScalesTest, OneFindingNamesEveryScaleWhereTheTextDoesNotFit) {
+  const ScaleCase& c = GetParam();
+  FixedWidthMeasure measure(c.charWidths);
+  const auto findings = CheckLanguageFile("f", kMain, Main(c.from, c.to), &measure);
+  if (c.message.empty()) {
+    EXPECT_TRUE(findings.empty()) << findings.front().message;
+    return;
+  }
+  ASSERT_EQ(findings.size(), 1u);
+  EXPECT_EQ(findings[0].severity, kError);
+  EXPECT_EQ(findings[0].line, MainLine(c.from));
+  EXPECT_EQ(findings[0].message, c.message);
+}
+
+const std::string kFourWords =
+    std::string(4 * 70, 'x').replace(70, 1, " ").replace(141, 1, " ").replace(212, 1, " ");
+
+INSTANTIATE_TEST_SUITE_P(
+    Scales, TextFitAtScalesTest,
+    ::testing::Values(
+        ScaleCase{
+            "FitsAtEveryScale", "lb_about=About", "lb_about=123456789", {6, 8, 9, 11, 12}, ""},
+        ScaleCase{"FitsAtHundredButNotAtHundredTwentyFive",
+                  "lb_about=About",
+                  "lb_about=123456789",
+                  {6, 9, 9, 11, 12},
+                  "'lb_about' does not fit at 125 %: it is 81 pixels wide where 73 fit up to "
+                  "lb_Help, so it runs over lb_Help"},
+        ScaleCase{"NamesEachScaleWhereItDoesNotFit",
+                  "lb_about=About",
+                  "lb_about=123456789",
+                  {6, 9, 9, 12, 12},
+                  "'lb_about' does not fit at 125 % and 175 %: at 125 % it is 81 pixels wide "
+                  "where 73 fit up to lb_Help, so it runs over lb_Help"},
+        ScaleCase{"TooLongAtEveryScale",
+                  "lb_about=About",
+                  "lb_about=1234567890",
+                  {6, 8, 9, 11, 12},
+                  "'lb_about' does not fit at 100 %, 125 %, 150 %, 175 % and 200 %: at 100 % it "
+                  "is 60 pixels wide where 58 fit up to lb_Help, so it runs over lb_Help"},
+        ScaleCase{"WebSiteCutAtTheScaledWindowEdge",
+                  "lb_www=https://example.com/",
+                  "lb_www=https://example.com/" + std::string(10, 'x'),
+                  {6, 8, 9, 11, 12},
+                  "'lb_www' does not fit at 125 % and 175 %: at 125 % it is 240 pixels wide where "
+                  "231 fit up to the window's right edge, so it is cut at the window's right "
+                  "edge"},
+        ScaleCase{"HeaderWrapsAtHundredFifty",
+                  "lb_title_soneva=DVD Audio",
+                  "lb_title_soneva=DVD Audio Ripper Deluxe Edition",
+                  {6, 8, 13, 11, 12},
+                  "'lb_title_soneva' does not fit at 150 %: it wraps to 2 lines in lb_Header (386 "
+                  "x 32 pixels), which shows 1 line, so the rest is cut"},
+        ScaleCase{"DescriptionWordTooWideAtSomeScales",
+                  "lb_Content_kinvar=Rips DVD-Video.",
+                  "lb_Content_kinvar=" +
+                      std::string(3 * 70 + 2, 'x').replace(70, 1, " ").replace(141, 1, " "),
+                  {6, 8, 9, 11, 12},
+                  "'lb_Content_kinvar' does not fit at 125 % and 175 %: at 125 % it holds a word "
+                  "too wide for lb_Info (560 of 531 pixels), so it is cut at the right"},
+        ScaleCase{"DescriptionWithBothProblems",
+                  "lb_Content_kinvar=Rips DVD-Video.",
+                  "lb_Content_kinvar=" + kFourWords,
+                  {7, 8, 9, 11, 12},
+                  "'lb_Content_kinvar' does not fit at 100 %, 125 %, 150 %, 175 % and 200 %: at "
+                  "100 % it holds a word too wide for lb_Info (490 of 425 pixels), so it is cut at "
+                  "the right; and it wraps to 4 lines in lb_Info (425 x 39 pixels), which shows 3 "
+                  "lines, so the rest is cut"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(TextFitAtScales, MeasuresEachTextAtEveryScaleInItsScaledBox) {
+  FixedWidthMeasure measure;
+  CheckLanguageFile("f", kMain, GoodMainFile(), &measure);
+  const auto calls = [&](int dpi, int width) {
+    return std::count(measure.measured.begin(), measure.measured.end(), std::pair{dpi, width});
+  };
+  struct Scale {
+    int dpi, headerWidth, infoWidth;
+  };
+  for (const Scale& scale : {Scale{96, 257, 425}, Scale{120, 321, 531}, Scale{144, 386, 638},
+                             Scale{168, 450, 744}, Scale{192, 514, 850}}) {
+    EXPECT_EQ(calls(scale.dpi, 0), 4) << scale.dpi;                  // the link captions
+    EXPECT_EQ(calls(scale.dpi, scale.headerWidth), 5) << scale.dpi;  // the headers
+    EXPECT_EQ(calls(scale.dpi, scale.infoWidth), 5) << scale.dpi;    // the descriptions
+  }
+  EXPECT_EQ(measure.measured.size(), 14u * 5);
+}
 
 TEST(LanguageFolder, MissingAndUnreadableFilesLoseAllTheirTexts) {
   using marovex::FileContents;

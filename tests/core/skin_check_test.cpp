@@ -1,11 +1,13 @@
 // Broken skins and what the checker finds in them.
 
 #include "check_test_files.h"
+#include "core/display_scale.h"
 #include "core/skin_check.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <ostream>
 #include <string>
@@ -127,6 +129,63 @@ INSTANTIATE_TEST_SUITE_P(
             {{"icon03.bmp", kError, "missing-picture"}, {"info05.bmp", kError, "invalid-bitmap"}}}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// Files for the display scales beside the 100 % pictures: info02.bmp is 79 x 75,
+// so 99 x 94 at 125 % and 119 x 113 at 150 % (halves round up); icon01.bmp is
+// 160 x 145, 320 x 290 at 200 %. A scale without a file is no finding.
+INSTANTIATE_TEST_SUITE_P(
+    Scaled, SkinTest,
+    ::testing::Values(SkinCase{"RightSize", {{"info02.scale-125.bmp", Bytes(Bitmap(99, 94))}}, {}},
+                      SkinCase{"RightSizeRoundedUpFromHalves",
+                               {{"info02.scale-150.bmp", Bytes(Bitmap(119, 113))}},
+                               {}},
+                      SkinCase{"RoundedDown",
+                               {{"info02.scale-150.bmp", Bytes(Bitmap(118, 112))}},
+                               {{"info02.scale-150.bmp", kWarning, "scaled-picture-wrong-size"}}},
+                      SkinCase{"OnePixelNarrow",
+                               {{"info02.scale-125.bmp", Bytes(Bitmap(98, 94))}},
+                               {{"info02.scale-125.bmp", kWarning, "scaled-picture-wrong-size"}}},
+                      SkinCase{"OnePixelLow",
+                               {{"info02.scale-125.bmp", Bytes(Bitmap(99, 93))}},
+                               {{"info02.scale-125.bmp", kWarning, "scaled-picture-wrong-size"}}},
+                      SkinCase{"AnotherScalesSize",
+                               {{"icon01.scale-250.bmp", Bytes(Bitmap(320, 290))}},
+                               {{"icon01.scale-250.bmp", kWarning, "scaled-picture-wrong-size"}}},
+                      SkinCase{"Truncated",
+                               {{"icon01.scale-200.bmp", Bytes(Bitmap(320, 290)).substr(0, 5000)}},
+                               {{"icon01.scale-200.bmp", kWarning, "invalid-scaled-bitmap"}}},
+                      SkinCase{"NotABitmap",
+                               {{"icon01.scale-300.bmp", "BM not really"}},
+                               {{"icon01.scale-300.bmp", kWarning, "invalid-scaled-bitmap"}}},
+                      // Scaled from the picture's own size, not from its control's (79 x 76).
+                      SkinCase{"FromThePictureNotTheControl",
+                               {{"info04.bmp", Bytes(Bitmap(60, 50))},
+                                {"info04.scale-200.bmp", Bytes(Bitmap(120, 100))},
+                                {"info04.scale-175.bmp", Bytes(Bitmap(138, 133))}},
+                               {{"info04.bmp", kWarning, "picture-too-small"},
+                                {"info04.scale-175.bmp", kWarning, "scaled-picture-wrong-size"}}},
+                      // Without a 100 % picture no size is known; a broken file is still broken.
+                      SkinCase{"BesideABrokenPicture",
+                               {{"info05.bmp", "x"},
+                                {"info05.scale-150.bmp", Bytes(Bitmap(10, 10))},
+                                {"info05.scale-300.bmp", "BM"}},
+                               {{"info05.bmp", kError, "invalid-bitmap"},
+                                {"info05.scale-300.bmp", kWarning, "invalid-scaled-bitmap"}}},
+                      SkinCase{"BesideAMissingPicture",
+                               {{"icon02.bmp", ""}, {"icon02.scale-125.bmp", "x"}},
+                               {{"icon02.bmp", kError, "missing-picture"},
+                                {"icon02.scale-125.bmp", kWarning, "invalid-scaled-bitmap"}}},
+                      // Each picture's files together, its scales smallest first.
+                      SkinCase{"InLoadOrderThenScale",
+                               {{"info06.scale-200.bmp", "x"},
+                                {"icon01.scale-300.bmp", "x"},
+                                {"icon01.scale-125.bmp", Bytes(Bitmap(200, 182))},
+                                {"icon01_over.bmp", Bytes(Bitmap(300, 145))}},
+                               {{"icon01.scale-125.bmp", kWarning, "scaled-picture-wrong-size"},
+                                {"icon01.scale-300.bmp", kWarning, "invalid-scaled-bitmap"},
+                                {"icon01_over.bmp", kError, "picture-too-large"},
+                                {"info06.scale-200.bmp", kWarning, "invalid-scaled-bitmap"}}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST(SkinMessages, SayWhatTheLauncherSaysAndWhatItSkips) {
   Skin skin;
   skin.files.erase("icon03.bmp");
@@ -154,6 +213,48 @@ TEST(SkinMessages, GiveBothSizesAndWhatShowsInTheGap) {
   const auto button = marovex::CheckSkinPicture("icon01.bmp", kSkinPictures[0], Bitmap(10, 10));
   ASSERT_EQ(button.size(), 1u);
   EXPECT_THAT(button[0].message, HasSubstr("button-face colour"));
+}
+
+TEST(ScaledPictureMessages, GiveTheScaleAndBothSizes) {
+  Skin skin;
+  skin.files["info02.scale-125.bmp"] = {FileContents::State::kRead, Bytes(Bitmap(98, 94)), ""};
+  const auto findings = marovex::CheckSkinFolder("skin/", skin.Source());
+  ASSERT_EQ(findings.size(), 1u);
+  EXPECT_EQ(findings[0].path, "skin/info02.scale-125.bmp");
+  EXPECT_THAT(findings[0].message,
+              HasSubstr("for 125 % is 98 x 94 pixels where the 100 % picture's 79 x 75 make "
+                        "exactly 99 x 94"));
+  EXPECT_THAT(findings[0].message, HasSubstr("passes over it without a message"));
+}
+
+TEST(ScaledPictureMessages, AnUnreadableFileIsPassedOverWithItsReason) {
+  Skin skin;
+  skin.files["MAIN.scale-175.bmp"] = {FileContents::State::kUnreadable, "", "Access is denied."};
+  const auto findings = marovex::CheckSkinFolder("skin/", skin.Source());
+  ASSERT_EQ(findings.size(), 1u);
+  EXPECT_EQ(findings[0].path, "skin/MAIN.scale-175.bmp");
+  EXPECT_EQ(findings[0].severity, kWarning);
+  EXPECT_EQ(findings[0].code, "unreadable-scaled-picture");
+  EXPECT_THAT(findings[0].message, HasSubstr("Access is denied."));
+  EXPECT_THAT(findings[0].message, HasSubstr("at 175 %"));
+}
+
+// The launcher looks for every picture's file at every scale: so does the check.
+TEST(ScaledPictures, AreLookedForBesideEveryPictureAtEveryScale) {
+  Skin skin;
+  std::vector<std::string> asked;
+  const marovex::FileSource source = skin.Source();
+  marovex::CheckSkinFolder("", [&](std::string_view name) {
+    asked.emplace_back(name);
+    return source(name);
+  });
+  for (const auto& picture : kSkinPictures) {
+    for (const int percent : marovex::kSkinScalePercents) {
+      const std::string scaled = marovex::ScaledPictureFile(picture.file, percent);
+      EXPECT_EQ(std::count(asked.begin(), asked.end(), scaled), 1) << scaled;
+    }
+  }
+  EXPECT_EQ(asked.size(), kSkinPictures.size() * (1 + marovex::kSkinScalePercents.size()));
 }
 
 }  // namespace

@@ -11,10 +11,22 @@ session_env=$("$source_dir/cmake/wine-session.sh" start "$build")
 stage=$build/stage
 clean='marovex-check: 0 errors, 0 warnings'
 
+# Wine rewrites the system's font links for the code page of each process whose
+# locale differs from the last one's: a Chinese-locale process (another test's,
+# or this script's) drops the session's link of Tahoma to the CJK font, and text
+# is then measured in another font. Each check measures with the session's.
+link_fonts() {
+  env $session_env "$source_dir/cmake/wine-session.sh" link-fonts "$build" </dev/null >/dev/null 2>&1
+}
+trap link_fonts EXIT
+
 check() {  # check LOCALE LANG_FOLDER
   local shown
+  link_fonts
+  # A report with findings ends with status 1: show it rather than stop here.
   shown=$(cd "$stage" && env $session_env LANG=$1 LC_ALL=$1 \
-            wine "$stage/marovex-check.exe" --lang "$2" --skin ui/marovex </dev/null 2>&1 | tr -d '\r')
+            wine "$stage/marovex-check.exe" --lang "$2" --skin ui/marovex </dev/null 2>&1 | tr -d '\r') \
+    || true
   if [ "$shown" != "$clean" ]; then
     echo "$2 under $1:"; echo "$shown"
     return 1

@@ -134,21 +134,42 @@ TEST_F(CheckerExe, FindsCaptionsDescriptionsAndHeadersTooLongForTheirBoxes) {
     EXPECT_NE(run.out.find(rest), std::string::npos) << rest << "\n" << run.out;
   };
   has(about, "it runs over lb_Help [link-too-long]");
+  // Far too long at 96 dpi is too long at every scale: one finding names them all.
+  has(about, "'lb_about' does not fit at 100 %, 125 %, 150 %, 175 % and 200 %: at 100 % it is ");
   has(info,
-      "lines in lb_Info (425 x 39 pixels), which shows 3 lines: the rest is cut "
+      "lines in lb_Info (425 x 39 pixels), which shows 3 lines, so the rest is cut "
       "[description-too-long]");
   has(header,
-      "lines in lb_Header (257 x 21 pixels), which shows 1 line: the rest is cut "
+      "lines in lb_Header (257 x 21 pixels), which shows 1 line, so the rest is cut "
       "[header-too-long]");
   has(www, "it is cut at the window's right edge [link-too-long]");
   EXPECT_NE(run.out.find("marovex-check: 4 errors, 0 warnings\n"), std::string::npos) << run.out;
+}
+
+// Letters grow in steps of whole pixels, not as the boxes do: in Tahoma "About
+// Maro" fits the 58 pixels up to lb_Help at 96 dpi but not the 73 at 120.
+TEST_F(CheckerExe, FindsACaptionThatFitsAt96DpiButNotAtALargerScale) {
+  const int about = SetValue("lb_about", "About Maro");
+  const CheckerRun run = RunChecker(install.Path(), L"--lang lang");
+  EXPECT_EQ(run.exitCode, 1u) << run.out;
+  const std::string start =
+      MainPath() + ":" + std::to_string(about) + ": error: 'lb_about' does not fit at 125 %";
+  EXPECT_NE(run.out.find(start), std::string::npos) << start << "\n" << run.out;
+  EXPECT_NE(run.out.find("pixels wide where 73 fit up to lb_Help, so it runs over lb_Help "
+                         "[link-too-long]\n"),
+            std::string::npos)
+      << run.out;
+  EXPECT_EQ(run.out.find("100 %"), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("marovex-check: 1 error, 0 warnings\n"), std::string::npos) << run.out;
 }
 
 TEST_F(CheckerExe, MeasuresALinkCaptionAsWideAsTheLauncherShowsIt) {
   SetValue("lb_about", "About Marovex and its makers");
   const CheckerRun run = RunChecker(install.Path(), L"--lang lang");
   std::smatch width;
-  ASSERT_TRUE(std::regex_search(run.out, width, std::regex("'lb_about' is ([0-9]+) pixels wide")))
+  ASSERT_TRUE(std::regex_search(
+      run.out, width,
+      std::regex("'lb_about' does not fit at 100 %[^:]*: (at 100 % )?it is ([0-9]+) pixels wide")))
       << run.out;
 
   test::LauncherProcess launcher(install.Exe());
@@ -168,7 +189,7 @@ TEST_F(CheckerExe, MeasuresALinkCaptionAsWideAsTheLauncherShowsIt) {
     }
     return shownWidth > 0;
   });
-  EXPECT_EQ(std::to_string(shownWidth), width[1].str());
+  EXPECT_EQ(std::to_string(shownWidth), width[2].str());
 }
 
 }  // namespace

@@ -14,6 +14,10 @@ launcher=
 cleanup() {
   [ -n "$launcher" ] && kill "$launcher" 2>/dev/null || true
   rm -rf "$install"
+  # A Chinese-locale process makes Wine rewrite the system's font links for
+  # its code page: give the shared session back its own, for the tests after.
+  env $session_env "$source_dir/cmake/wine-session.sh" link-fonts "$build" \
+    </dev/null >/dev/null 2>&1 || true
 }
 trap cleanup EXIT
 cp -r "$build/stage/." "$install/"

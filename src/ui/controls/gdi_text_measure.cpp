@@ -1,6 +1,5 @@
 #include "ui/controls/gdi_text_measure.h"
 
-#include "core/display_scale.h"
 #include "ui/controls/label.h"
 #include "ui/controls/link_label.h"
 #include "ui/launcher_fonts.h"
@@ -10,11 +9,11 @@ namespace ui {
 
 GdiTextMeasure::GdiTextMeasure() : dc_(::CreateCompatibleDC(nullptr)) {}
 
-HFONT GdiTextMeasure::FontFor(const marovex::LayoutFont& layoutFont) {
+HFONT GdiTextMeasure::FontFor(const marovex::LayoutFont& layoutFont, int dpi) {
   for (const MadeFont& made : fonts_) {
-    if (made.layoutFont == &layoutFont) return made.font.Get();
+    if (made.layoutFont == &layoutFont && made.dpi == dpi) return made.font.Get();
   }
-  fonts_.push_back({&layoutFont, CreateLayoutFont(layoutFont, marovex::kDesignDpi)});
+  fonts_.push_back({&layoutFont, dpi, CreateLayoutFont(layoutFont, dpi)});
   return fonts_.back().font.Get();
 }
 
@@ -25,16 +24,16 @@ int GdiTextMeasure::LineHeight(HFONT font) {
   return metrics.tmHeight;
 }
 
-marovex::TextExtent GdiTextMeasure::SingleLine(const marovex::LayoutFont& layoutFont,
+marovex::TextExtent GdiTextMeasure::SingleLine(const marovex::LayoutFont& layoutFont, int dpi,
                                                const marovex::ProfileText& text) {
-  const HFONT font = FontFor(layoutFont);
+  const HFONT font = FontFor(layoutFont, dpi);
   const SIZE size = LinkCaptionSize(dc_.Get(), font, WindowTextOf(text).value_or(L""));
   return {static_cast<int>(size.cx), static_cast<int>(size.cy), LineHeight(font)};
 }
 
-marovex::TextExtent GdiTextMeasure::Wrapped(const marovex::LayoutFont& layoutFont,
+marovex::TextExtent GdiTextMeasure::Wrapped(const marovex::LayoutFont& layoutFont, int dpi,
                                             const marovex::ProfileText& text, int width) {
-  const HFONT font = FontFor(layoutFont);
+  const HFONT font = FontFor(layoutFont, dpi);
   const std::wstring shown = WindowTextOf(text).value_or(L"");
   RECT rect{0, 0, width, 0};
   {
