@@ -4,6 +4,8 @@
 #   long-caption.png  the launcher with an about-link caption too long for its room
 #   hover.png         the launcher with the pointer on the DVD-9 to DVD-5 tool
 #   layout.png        the sample background with every control's box on it
+#   scale-200.png     the launcher at 200 % (192 dots per inch), with the
+#                     sample skin's 200 % pictures
 # Run after `cmake --build --preset win32`; needs xdotool and ImageMagick.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -57,6 +59,21 @@ shoot long-caption
 
 fresh_install
 shoot hover hover
+
+# At 200 %: a Wine session of its own set to 192 dots per inch (each program
+# reads the setting when it starts), so the build's own session stays at 96.
+scaled_session="$build/docs-scale-200"
+scaled_env=$("$root/cmake/wine-session.sh" start "$scaled_session")
+env $scaled_env wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d 192 /f \
+  </dev/null >/dev/null 2>&1
+fresh_install
+(cd "$work/install" && exec env $scaled_env wine "$work/install/Marovex.exe" </dev/null >/dev/null 2>&1) &
+launcher=$!
+env $scaled_env wine "$build/tests/support/capture_window.exe" TForm1 "$work/scale-200.bmp" >/dev/null
+kill "$launcher"; wait "$launcher" 2>/dev/null || true
+launcher=
+"$root/cmake/wine-session.sh" stop "$scaled_session"
+/usr/bin/convert "$work/scale-200.bmp" "$out/scale-200.png"
 
 # Each control's box from the launcher's layout table, on the sample background.
 boxes=$(sed -n 's/^ *{"\([A-Za-z0-9_]*\)", ControlKind::k[A-Za-z]*, {\(-\?[0-9]*\), \(-\?[0-9]*\), \([0-9]*\), \([0-9]*\)}.*/\1 \2 \3 \4 \5/p' \

@@ -337,13 +337,24 @@ TEST_F(ScreenReader, ArrowKeysMoveBetweenTheToolButtonsByTheirPlaces) {
 }
 
 TEST_F(ScreenReader, TheLinksFollowTheButtonsInTabOrder) {
-  // Backwards from the first button: the last link, then the others right to left.
-  const std::vector<std::wstring> expected = {
-      Text(L"main", L"lb_www"), Text(L"main", L"lb_checknew"), Text(L"main", L"lb_Help"),
-      Text(L"main", L"lb_about")};
+  // On from the first button, past the other buttons, the icon and the
+  // decoration, to the links left to right. Tab alone: Shift+Tab injected as
+  // the very first key after the launcher's activation arrived as a plain Tab
+  // in 1 of 5 runs on a loaded machine (the Shift lost on Wine's side);
+  // Shift+Tab by real input is covered after a first Tab in the test above.
+  for (int stop = 0; stop < 5; ++stop) {
+    const HWND before = KeyboardFocusOf(window);
+    test::PressKey(VK_TAB);
+    ASSERT_TRUE(test::WaitUntil([&] { return KeyboardFocusOf(window) != before; }, 10s))
+        << FocusDescription();
+    ASSERT_NE(test::ClassName(KeyboardFocusOf(window)), L"MarovexLinkLabel") << "stop " << stop;
+  }
+  const std::vector<std::wstring> expected = {Text(L"main", L"lb_about"), Text(L"main", L"lb_Help"),
+                                              Text(L"main", L"lb_checknew"),
+                                              Text(L"main", L"lb_www")};
   for (const std::wstring& name : expected) {
     SCOPED_TRACE(Narrow(name));
-    PressShifted(VK_TAB);
+    test::PressKey(VK_TAB);
     ASSERT_TRUE(test::WaitUntil(
         [&] {
           const HWND focus = KeyboardFocusOf(window);
