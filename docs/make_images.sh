@@ -63,6 +63,7 @@ shoot hover hover
 # At 200 %: a Wine session of its own set to 192 dots per inch (each program
 # reads the setting when it starts), so the build's own session stays at 96.
 scaled_session="$build/docs-scale-200"
+mkdir -p "$scaled_session"
 scaled_env=$("$root/cmake/wine-session.sh" start "$scaled_session")
 env $scaled_env wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d 192 /f \
   </dev/null >/dev/null 2>&1
