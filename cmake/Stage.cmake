@@ -5,6 +5,8 @@
 #   take this folder less the stand-ins (packaging/Packaging.cmake).
 set(MAROVEX_STAGE_DIR "${CMAKE_BINARY_DIR}/stage" CACHE INTERNAL "Staged install folder")
 set(MAROVEX_STANDIN_TOOLS lyrant soneva kinvar halvor)
+# The shipped exes carry the release's time, not the link's.
+marovex_reproducible_link(Marovex marovex-check)
 
 file(GLOB_RECURSE stage_data CONFIGURE_DEPENDS
   "${CMAKE_SOURCE_DIR}/data/lang/*" "${CMAKE_SOURCE_DIR}/data/ui/*"
@@ -15,8 +17,9 @@ list(APPEND stage_data "${CMAKE_SOURCE_DIR}/packaging/CopyLangSet.cmake"
 set(stage_commands
   COMMAND ${CMAKE_COMMAND} -E rm -rf "${MAROVEX_STAGE_DIR}"
   COMMAND ${CMAKE_COMMAND} -E make_directory "${MAROVEX_STAGE_DIR}/lang" "${MAROVEX_STAGE_DIR}/ui/marovex"
-  COMMAND ${CMAKE_STRIP} -o "${MAROVEX_STAGE_DIR}/Marovex.exe" "$<TARGET_FILE:Marovex>"
-  COMMAND ${CMAKE_STRIP} -o "${MAROVEX_STAGE_DIR}/marovex-check.exe" "$<TARGET_FILE:marovex-check>")
+  # strip writes a new PE time stamp: SOURCE_DATE_EPOCH's (cmake/Reproducible.cmake).
+  COMMAND ${MAROVEX_WITH_SOURCE_DATE} ${CMAKE_STRIP} -o "${MAROVEX_STAGE_DIR}/Marovex.exe" "$<TARGET_FILE:Marovex>"
+  COMMAND ${MAROVEX_WITH_SOURCE_DATE} ${CMAKE_STRIP} -o "${MAROVEX_STAGE_DIR}/marovex-check.exe" "$<TARGET_FILE:marovex-check>")
 if(IS_DIRECTORY "${CMAKE_SOURCE_DIR}/data/ui/marovex")
   list(APPEND stage_commands COMMAND ${CMAKE_COMMAND} -E copy_directory
        "${CMAKE_SOURCE_DIR}/data/ui/marovex" "${MAROVEX_STAGE_DIR}/ui/marovex")

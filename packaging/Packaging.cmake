@@ -39,7 +39,23 @@ set(CPACK_PACKAGE_INSTALL_REGISTRY_KEY "Marovex Disc Suite")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Marovex Disc Suite launcher")
 set(CPACK_STRIP_FILES OFF)  # the stage's exe is stripped already
 set(CPACK_MODULE_PATH "${CMAKE_CURRENT_LIST_DIR}")  # our NSIS.template.in
-set(CPACK_PRE_BUILD_SCRIPTS "${CMAKE_CURRENT_LIST_DIR}/InstallerTree.cmake")
+set(CPACK_PRE_BUILD_SCRIPTS "${CMAKE_CURRENT_LIST_DIR}/InstallerTree.cmake"
+                            "${CMAKE_CURRENT_LIST_DIR}/PrePackage.cmake")
+set(CPACK_POST_BUILD_SCRIPTS "${CMAKE_CURRENT_LIST_DIR}/PostPackage.cmake")
+# The steps CPack leaves out (reproducible zip, file times, SHA256SUMS, the
+# package managers' manifests) are packaging/release.py's.
+find_package(Python3 COMPONENTS Interpreter)
+set(CPACK_MAROVEX_PYTHON "${Python3_EXECUTABLE}")
+set(CPACK_MAROVEX_RELEASE_SCRIPT "${CMAKE_CURRENT_LIST_DIR}/release.py")
+set(CPACK_MAROVEX_SOURCE_DATE_EPOCH "${MAROVEX_SOURCE_DATE_EPOCH}")
+set(CPACK_MAROVEX_RELEASE_CONFIG "${CMAKE_BINARY_DIR}/release.json")
+# What release.py writes beside the packages besides SHA256SUMS.
+set(CPACK_MAROVEX_MANIFESTS "")
+file(CONFIGURE OUTPUT "${CPACK_MAROVEX_RELEASE_CONFIG}" CONTENT [[{
+  "package_name": "@MAROVEX_PACKAGE_NAME@",
+  "version": "@PROJECT_VERSION@"
+}
+]] @ONLY)
 set(CPACK_NSIS_COMPRESSOR "/SOLID lzma")
 set(CPACK_NSIS_MUI_ICON "${CMAKE_SOURCE_DIR}/res/Marovex.ico")
 set(CPACK_NSIS_DISPLAY_NAME "Marovex Disc Suite")

@@ -1,11 +1,15 @@
 #!/usr/bin/env python3
 """Reads the release zip back against the staged folder it was made from, and
-the shipped language sets against their sources.
+the shipped language sets against their sources, and what makes the release
+reproducible: its one time (SOURCE_DATE_EPOCH) and SHA256SUMS.
 
-    check_packages.py STAGE PACKAGES_DIR PACKAGE_NAME PRODUCT_VERSION SOURCE_DIR [TOOLS_DIR]
+    check_packages.py STAGE PACKAGES_DIR PACKAGE_NAME PRODUCT_VERSION SOURCE_DIR EPOCH [TOOLS_DIR]
 """
 import configparser
+import hashlib
+import struct
 import sys
+import time
 import unittest
 import zipfile
 from pathlib import Path
@@ -65,6 +69,51 @@ class Zip(unittest.TestCase):
             self.assertEqual(profile(text)["main"]["lbproductversion"], PRODUCT_VERSION, folder)
 
 
+def pe_time_stamp(data):
+    assert data[:2] == b"MZ"
+    pe = struct.unpack_from("<I", data, 0x3C)[0]
+    assert data[pe:pe + 4] == b"PE\0\0"
+    return struct.unpack_from("<I", data, pe + 8)[0]
+
+
+class Reproducible(unittest.TestCase):
+    """Every time in the release is SOURCE_DATE_EPOCH's; nothing depends on the
+    order a file system lists files in. (The second build that must match this
+    one byte for byte is packages_reproducible.)"""
+
+    @classmethod
+    def setUpClass(cls):
+        cls.zip = zipfile.ZipFile(Path(PACKAGES) / f"{NAME}.zip")
+
+    def test_shipped_exes_carry_the_release_time_stripped_and_zipped(self):
+        for exe in ("Marovex.exe", "marovex-check.exe"):
+            self.assertEqual(pe_time_stamp((Path(STAGE) / exe).read_bytes()), EPOCH, exe)
+            self.assertEqual(pe_time_stamp(self.zip.read(f"{NAME}/{exe}")), EPOCH, exe)
+
+    def test_zip_entries_are_sorted_and_dated_with_the_release_time_only(self):
+        infos = self.zip.infolist()
+        names = [i.filename for i in infos]
+        self.assertEqual(names, sorted(names, key=lambda n: n.encode("utf-8")))
+        # Zip times count in two-second steps, local time without a zone: UTC here.
+        year, month, day, hour, minute, second = time.gmtime(EPOCH)[:6]
+        expected = (year, month, day, hour, minute, second - second % 2)
+        for info in infos:
+            self.assertEqual(info.date_time, expected, info.filename)
+            self.assertEqual(info.extra, b"", f"{info.filename}: no access times or user ids")
+        self.assertIn(f"{NAME}/lang/", names)
+
+    def test_sha256sums_names_both_packages_with_their_hashes(self):
+        lines = (Path(PACKAGES) / "SHA256SUMS").read_text(encoding="ascii").splitlines()
+        sums = {}
+        for line in lines:
+            digest, name = line.split("  ", 1)
+            sums[name] = digest
+        self.assertEqual(sorted(sums), [f"{NAME}.exe", f"{NAME}.zip"])
+        for name, digest in sums.items():
+            self.assertEqual(hashlib.sha256((Path(PACKAGES) / name).read_bytes()).hexdigest(),
+                             digest, name)
+
+
 class ShippedChineseSet(unittest.TestCase):
     """The installed Chinese set is a UTF-8 copy (with a byte-order mark, so it
     shows on any code page) of the code page 936 example; they must not drift."""
@@ -82,6 +131,7 @@ class ShippedChineseSet(unittest.TestCase):
 
 
 if __name__ == "__main__":
-    STAGE, PACKAGES, NAME, PRODUCT_VERSION, SOURCE, TOOLS = (sys.argv[1:7] + [""])[:6]
-    del sys.argv[1:7]
+    STAGE, PACKAGES, NAME, PRODUCT_VERSION, SOURCE, EPOCH, TOOLS = (sys.argv[1:8] + [""])[:7]
+    EPOCH = int(EPOCH)
+    del sys.argv[1:8]
     unittest.main(verbosity=2)

@@ -1,0 +1,116 @@
+#!/usr/bin/env python3
+"""The release steps CPack's own generators leave out (packaging/Packaging.cmake
+runs them from PrePackage.cmake and PostPackage.cmake):
+
+    release.py touch EPOCH FOLDER...
+        every file and folder under FOLDER gets the time EPOCH: the installer
+        stores the files' times, and they must not be the build's.
+    release.py zip EPOCH ZIPFILE
+        writes the zip anew: its entries in the order of their names, each
+        with the time EPOCH, the same permissions and no extra fields (CPack's
+        zip lists files in the file system's order and records the build's
+        access and change times and the builder's user).
+    release.py finish CONFIG_JSON PACKAGES_DIR [FRESH_FILE...]
+        writes SHA256SUMS beside the packages, from the final files (signed,
+        where signed). FRESH_FILE: a package CPack has made but not yet copied
+        into PACKAGES_DIR (it is taken instead of the copy there).
+"""
+import hashlib
+import json
+import os
+import sys
+import time
+import zipfile
+
+ZIP_EPOCH_MIN = 315532800  # 1980-01-01: zip times cannot say earlier
+
+
+def touch(epoch, folders):
+    for folder in folders:
+        for root, dirs, files in os.walk(folder, topdown=False):
+            for name in files + dirs:
+                os.utime(os.path.join(root, name), (epoch, epoch), follow_symlinks=False)
+        os.utime(folder, (epoch, epoch))
+
+
+def rewrite_zip(epoch, path):
+    with zipfile.ZipFile(path) as source:
+        entries = [(info.filename, info.is_dir(), source.read(info)) for info in source.infolist()]
+    # Every folder gets its own entry, as CPack gives them.
+    names = {name for name, _, _ in entries}
+    for name, _, _ in list(entries):
+        parts = name.rstrip("/").split("/")[:-1]
+        for i in range(1, len(parts) + 1):
+            folder = "/".join(parts[:i]) + "/"
+            if folder not in names:
+                names.add(folder)
+                entries.append((folder, True, b""))
+    entries.sort(key=lambda entry: entry[0].encode("utf-8"))
+    stamp = time.gmtime(max(epoch, ZIP_EPOCH_MIN))[:6]
+    temporary = path + ".new"
+    with zipfile.ZipFile(temporary, "w") as out:
+        for name, is_folder, data in entries:
+            info = zipfile.ZipInfo(name, stamp)
+            info.create_system = 3  # Unix permissions, as CPack writes them
+            if is_folder:
+                info.external_attr = (0o40755 << 16) | 0x10
+                info.compress_type = zipfile.ZIP_STORED
+                out.writestr(info, b"")
+            else:
+                mode = 0o100755 if name.lower().endswith(".exe") else 0o100644
+                info.external_attr = mode << 16
+                info.compress_type = zipfile.ZIP_DEFLATED
+                out.writestr(info, data, compresslevel=9)
+    os.replace(temporary, path)
+
+
+def sha256(path):
+    digest = hashlib.sha256()
+    with open(path, "rb") as f:
+        for block in iter(lambda: f.read(1 << 20), b""):
+            digest.update(block)
+    return digest.hexdigest()
+
+
+def write_text(path, text):
+    """Writes the file only when its text changes; LF line ends everywhere."""
+    data = text.encode("utf-8")
+    if os.path.exists(path):
+        with open(path, "rb") as f:
+            if f.read() == data:
+                return
+    with open(path, "wb") as f:
+        f.write(data)
+
+
+def finish(config_path, packages_dir, fresh):
+    with open(config_path, encoding="utf-8") as f:
+        config = json.load(f)
+    name = config["package_name"]
+    found = {}
+    for ext in ("exe", "zip"):
+        file_name = f"{name}.{ext}"
+        fresh_one = [p for p in fresh if os.path.basename(p) == file_name]
+        if fresh_one:
+            found[ext] = fresh_one[0]
+        elif os.path.isfile(os.path.join(packages_dir, file_name)):
+            found[ext] = os.path.join(packages_dir, file_name)
+    sums = {os.path.basename(path): sha256(path) for path in found.values()}
+    write_text(os.path.join(packages_dir, "SHA256SUMS"),
+               "".join(f"{digest}  {file_name}\n" for file_name, digest in sorted(sums.items())))
+
+
+def main(argv):
+    command = argv[1] if len(argv) > 1 else ""
+    if command == "touch" and len(argv) >= 4:
+        touch(int(argv[2]), argv[3:])
+    elif command == "zip" and len(argv) == 4:
+        rewrite_zip(int(argv[2]), argv[3])
+    elif command == "finish" and len(argv) >= 4:
+        finish(argv[2], argv[3], argv[4:])
+    else:
+        sys.exit(__doc__)
+
+
+if __name__ == "__main__":
+    main(sys.argv)
