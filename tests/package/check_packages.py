@@ -14,6 +14,9 @@ import unittest
 import zipfile
 from pathlib import Path
 
+sys.path.insert(0, str(Path(__file__).resolve().parent.parent / "pe"))
+from check_pe import RT_VERSION, PeFile, check_version_info  # noqa: E402
+
 STAND_INS = {"lyrant.exe", "soneva.exe", "kinvar.exe", "halvor.exe"}
 BOM = b"\xef\xbb\xbf"
 
@@ -40,7 +43,7 @@ class Zip(unittest.TestCase):
     def test_holds_one_top_folder_named_with_the_version(self):
         tops = {name.split("/", 1)[0] for name in self.files}
         self.assertEqual(tops, {NAME})
-        self.assertIn(PRODUCT_VERSION.split(".")[0], NAME)
+        self.assertEqual(NAME, f"Marovex-{PRODUCT_VERSION}-win32")
 
     def test_files_are_the_stages_release_files_byte_for_byte(self):
         released = {name: data for name, data in files_under(Path(STAGE)).items()
@@ -67,6 +70,13 @@ class Zip(unittest.TestCase):
         for folder in ("lang", "lang.zh-CN"):
             text = self.files[f"{NAME}/{folder}/version.txt"].decode("utf-8-sig")
             self.assertEqual(profile(text)["main"]["lbproductversion"], PRODUCT_VERSION, folder)
+
+
+class Installer(unittest.TestCase):
+    def test_has_version_information_with_the_project_version(self):
+        installer = PeFile(Path(PACKAGES) / f"{NAME}.exe")
+        check_version_info(self, installer.resources()[(RT_VERSION, 1)], PRODUCT_VERSION,
+                           "Marovex Disc Suite setup", f"{NAME}.exe")
 
 
 def pe_time_stamp(data):
