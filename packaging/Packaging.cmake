@@ -49,11 +49,46 @@ set(CPACK_MAROVEX_PYTHON "${Python3_EXECUTABLE}")
 set(CPACK_MAROVEX_RELEASE_SCRIPT "${CMAKE_CURRENT_LIST_DIR}/release.py")
 set(CPACK_MAROVEX_SOURCE_DATE_EPOCH "${MAROVEX_SOURCE_DATE_EPOCH}")
 set(CPACK_MAROVEX_RELEASE_CONFIG "${CMAKE_BINARY_DIR}/release.json")
-# What release.py writes beside the packages besides SHA256SUMS.
-set(CPACK_MAROVEX_MANIFESTS "")
+# The package managers' manifests (release.py): winget's for the installer,
+# Scoop's for the zip, with the packages' SHA-256 and their download address:
+# MAROVEX_DOWNLOAD_URL is the folder the packages are published in (their
+# file names are appended); without it the manifests carry a placeholder
+# address that never resolves (.invalid), to be replaced before publishing.
+set(MAROVEX_DOWNLOAD_URL "" CACHE STRING
+    "Address of the folder the release packages are published in, for the winget and Scoop manifests")
+set(download_url "${MAROVEX_DOWNLOAD_URL}")
+if(NOT download_url)
+  set(download_url "https://downloads.example.invalid/marovex/${PROJECT_VERSION}")
+endif()
+set(MAROVEX_WINGET_ID "Marovex.DiscSuite")
+set(MAROVEX_SCOOP_NAME "marovex")
+set(CPACK_MAROVEX_MANIFESTS "${MAROVEX_WINGET_ID}*.yaml" "${MAROVEX_SCOOP_NAME}.json")
+set(MAROVEX_HOMEPAGE "https://www.example.com/marovex")
 file(CONFIGURE OUTPUT "${CPACK_MAROVEX_RELEASE_CONFIG}" CONTENT [[{
   "package_name": "@MAROVEX_PACKAGE_NAME@",
-  "version": "@PROJECT_VERSION@"
+  "version": "@PROJECT_VERSION@",
+  "product_name": "@MAROVEX_PRODUCT_NAME@",
+  "publisher": "@MAROVEX_COMPANY@",
+  "copyright": "@MAROVEX_COPYRIGHT@",
+  "homepage": "@MAROVEX_HOMEPAGE@",
+  "download_url": "@download_url@",
+  "uninstall_key": "@CPACK_PACKAGE_INSTALL_REGISTRY_KEY@",
+  "winget_identifier": "@MAROVEX_WINGET_ID@",
+  "scoop_name": "@MAROVEX_SCOOP_NAME@",
+  "locales": [
+    {
+      "locale": "en-US",
+      "name": "@MAROVEX_PRODUCT_NAME@",
+      "license": "Proprietary",
+      "short_description": "Launcher of the Marovex disc tools: audio CD ripper, DVD-Audio ripper, DVD-Video ripper and DVD-9 to DVD-5 converter."
+    },
+    {
+      "locale": "zh-CN",
+      "name": "Marovex 光盘套件",
+      "license": "专有软件",
+      "short_description": "Marovex 光盘工具的启动器：音乐 CD 抓轨、DVD 音频提取、DVD 视频抓取和 DVD-9 转 DVD-5。"
+    }
+  ]
 }
 ]] @ONLY)
 set(CPACK_NSIS_COMPRESSOR "/SOLID lzma")
@@ -61,4 +96,24 @@ set(CPACK_NSIS_MUI_ICON "${CMAKE_SOURCE_DIR}/res/Marovex.ico")
 set(CPACK_NSIS_DISPLAY_NAME "${MAROVEX_PRODUCT_NAME}")
 set(CPACK_NSIS_PACKAGE_NAME "${MAROVEX_PRODUCT_NAME} ${PROJECT_VERSION}")
 set(CPACK_MAROVEX_COPYRIGHT "${MAROVEX_COPYRIGHT}")
+# Signing (cmake/Signing.cmake): makensis signs the uninstaller before it packs
+# it and the installer once written; a failure fails makensis. The directives
+# are in a file of their own, which the installer's script includes.
+set(CPACK_MAROVEX_SIGNING "")
+if(MAROVEX_SIGNING)
+  set(directives "")
+  foreach(part "!uninstfinalize=uninstaller" "!finalize=setup")
+    string(REPLACE "=" ";" part "${part}")
+    list(GET part 0 directive)
+    list(GET part 1 what)
+    marovex_sign_command(command "%1" "${MAROVEX_PRODUCT_NAME} ${what}")
+    set(quoted "")
+    foreach(argument IN LISTS command)
+      string(APPEND quoted " \"${argument}\"")
+    endforeach()
+    string(APPEND directives "${directive} '${quoted}' = 0\n")
+  endforeach()
+  file(WRITE "${CMAKE_BINARY_DIR}/sign.nsh" "${directives}")
+  set(CPACK_MAROVEX_SIGNING "!include '${CMAKE_BINARY_DIR}/sign.nsh'")
+endif()
 include(CPack)

@@ -11,9 +11,13 @@ runs them from PrePackage.cmake and PostPackage.cmake):
         zip lists files in the file system's order and records the build's
         access and change times and the builder's user).
     release.py finish CONFIG_JSON PACKAGES_DIR [FRESH_FILE...]
-        writes SHA256SUMS beside the packages, from the final files (signed,
-        where signed). FRESH_FILE: a package CPack has made but not yet copied
-        into PACKAGES_DIR (it is taken instead of the copy there).
+        writes beside the packages, from the final files (signed, where
+        signed): SHA256SUMS; for the installer a winget manifest (schema 1.6:
+        version, installer, en-US default locale and zh-CN locale files,
+        <id>*.yaml); for the zip a Scoop manifest (<scoop name>.json). The
+        version, names and download address come from CONFIG_JSON
+        (packaging/Packaging.cmake). FRESH_FILE: a package CPack has made but
+        not yet copied into PACKAGES_DIR (it is taken instead of the copy there).
 """
 import hashlib
 import json
@@ -83,6 +87,94 @@ def write_text(path, text):
         f.write(data)
 
 
+def yaml_text(value):
+    """A YAML scalar: a JSON string is a valid YAML double-quoted one."""
+    return json.dumps(value, ensure_ascii=False)
+
+
+def yaml_document(schema, fields):
+    """A winget manifest file: fields in order; a list of mappings or of
+    scalars, or a mapping, one level deep, as winget's own files are laid out."""
+    lines = [f"# yaml-language-server: $schema=https://aka.ms/winget-manifest.{schema}.1.6.0.schema.json", ""]
+    for key, value in fields:
+        if isinstance(value, dict):
+            lines.append(f"{key}:")
+            lines += [f"  {k}: {yaml_text(v)}" for k, v in value.items()]
+        elif isinstance(value, list):
+            lines.append(f"{key}:")
+            for item in value:
+                if isinstance(item, dict):
+                    first = True
+                    for k, v in item.items():
+                        lines.append(f"{'- ' if first else '  '}{k}: {yaml_text(v)}")
+                        first = False
+                else:
+                    lines.append(f"- {yaml_text(item)}")
+        else:
+            lines.append(f"{key}: {yaml_text(value)}")
+    return "\n".join(lines) + "\n"
+
+
+def download_url(config, file_name):
+    return config["download_url"].rstrip("/") + "/" + file_name
+
+
+def winget_manifests(config, installer_name, installer_sha256):
+    """{file name: text} of the four winget files."""
+    ident, version = config["winget_identifier"], config["version"]
+    head = [("PackageIdentifier", ident), ("PackageVersion", version)]
+    tail = lambda kind: [("ManifestType", kind), ("ManifestVersion", "1.6.0")]
+    files = {}
+    files[f"{ident}.yaml"] = yaml_document("version", head + [("DefaultLocale", "en-US")] + tail("version"))
+    files[f"{ident}.installer.yaml"] = yaml_document("installer", head + [
+        ("Platform", ["Windows.Desktop"]),
+        ("InstallerType", "nullsoft"),
+        ("Scope", "machine"),
+        ("InstallModes", ["interactive", "silent", "silentWithProgress"]),
+        ("InstallerSwitches", {"Silent": "/S", "SilentWithProgress": "/S",
+                               "InstallLocation": "/D=<INSTALLPATH>"}),
+        ("UpgradeBehavior", "install"),
+        ("ElevationRequirement", "elevatesSelf"),
+        # NSIS installers have no product code: winget takes the uninstall
+        # entry's key for one.
+        ("ProductCode", config["uninstall_key"]),
+        ("AppsAndFeaturesEntries", [{"DisplayName": config["product_name"],
+                                     "Publisher": config["publisher"],
+                                     "DisplayVersion": version,
+                                     "ProductCode": config["uninstall_key"]}]),
+        ("Installers", [{"Architecture": "x86",
+                         "InstallerUrl": download_url(config, installer_name),
+                         "InstallerSha256": installer_sha256.upper()}]),
+    ] + tail("installer"))
+    for locale in config["locales"]:
+        kind = "defaultLocale" if locale["locale"] == "en-US" else "locale"
+        files[f"{ident}.locale.{locale['locale']}.yaml"] = yaml_document(kind, head + [
+            ("PackageLocale", locale["locale"]),
+            ("Publisher", config["publisher"]),
+            ("PackageName", locale["name"]),
+            ("PackageUrl", config["homepage"]),
+            ("License", locale["license"]),
+            ("Copyright", config["copyright"]),
+            ("ShortDescription", locale["short_description"]),
+        ] + tail(kind))
+    return files
+
+
+def scoop_manifest(config, zip_name, zip_sha256):
+    manifest = {
+        "version": config["version"],
+        "description": config["locales"][0]["short_description"],
+        "homepage": config["homepage"],
+        "license": config["locales"][0]["license"],
+        "url": download_url(config, zip_name),
+        "hash": zip_sha256,
+        "extract_dir": zip_name[:-len(".zip")],
+        "bin": "marovex-check.exe",
+        "shortcuts": [["Marovex.exe", config["product_name"]]],
+    }
+    return json.dumps(manifest, ensure_ascii=False, indent=4) + "\n"
+
+
 def finish(config_path, packages_dir, fresh):
     with open(config_path, encoding="utf-8") as f:
         config = json.load(f)
@@ -98,6 +190,14 @@ def finish(config_path, packages_dir, fresh):
     sums = {os.path.basename(path): sha256(path) for path in found.values()}
     write_text(os.path.join(packages_dir, "SHA256SUMS"),
                "".join(f"{digest}  {file_name}\n" for file_name, digest in sorted(sums.items())))
+    if "exe" in found:
+        file_name = os.path.basename(found["exe"])
+        for manifest, text in winget_manifests(config, file_name, sums[file_name]).items():
+            write_text(os.path.join(packages_dir, manifest), text)
+    if "zip" in found:
+        file_name = os.path.basename(found["zip"])
+        write_text(os.path.join(packages_dir, config["scoop_name"] + ".json"),
+                   scoop_manifest(config, file_name, sums[file_name]))
 
 
 def main(argv):
