@@ -30,6 +30,7 @@ constexpr int kDescriptionBox = 1043;
 constexpr int kFolderField = 1019;
 constexpr int kRunBox = 1203;
 constexpr int kHeaderPicture = 1046;
+constexpr int kProgressBar = 1004;
 
 fs::path ScreenshotFolder() {
   wchar_t path[MAX_PATH * 4];
@@ -182,16 +183,28 @@ int WrappedTextHeight(HWND box, const std::wstring& text, const LOGFONTW& font) 
   return needed.bottom;
 }
 
+// The language page shown before the wizard when no /LANG= is given.
+HWND LanguagePage(DWORD processId) {
+  for (HWND window : TopLevelWindows(processId, L"#32770")) {
+    if (::IsWindowVisible(window) && ::FindWindowExW(window, nullptr, L"ComboBox", nullptr) &&
+        !::GetDlgItem(window, 3)) {
+      return window;
+    }
+  }
+  return nullptr;
+}
+
 struct Language {
   const char* name;
-  std::wstring languageSwitch;
+  std::wstring languageSwitch;  // empty: chosen on the language page
   std::wstring tag;          // in the screenshots' names
   std::wstring dialogFace;   // the wizard's font (the Modern UI's language file)
   int dialogPoints;
 };
 
 const Language kLanguages[] = {
-    {"English", L"/LANG=en", L"en", L"MS Shell Dlg", 8},
+    // Run by hand on an English system: the language page, English preset.
+    {"English", L"", L"en", L"MS Shell Dlg", 8},
     // NSIS's Chinese pages ask for SimSun, 9 points.
     {"Chinese", L"/LANG=zh-CN", L"zh-CN", L"\u5b8b\u4f53", 9},
 };
@@ -221,9 +234,15 @@ TEST_F(InstallerWizard, EveryPageInBothLanguagesWithTheSuitesPicturesAndUncutCom
                           PROCESS_QUERY_INFORMATION,
                       FALSE, installer.Id()));
     ASSERT_TRUE(process);
+    const std::wstring prefix = L"installer-" + language.tag + L"-";
+    if (language.languageSwitch.empty()) {
+      HWND page = nullptr;
+      ASSERT_TRUE(WaitUntil([&] { return (page = LanguagePage(installer.Id())) != nullptr; }, 30s));
+      Screenshot(page, prefix + L"0-language");
+      Press(page, IDOK);
+    }
     HWND wizard = nullptr;
     ASSERT_TRUE(WaitUntil([&] { return (wizard = Wizard(installer.Id())) != nullptr; }, 30s));
-    const std::wstring prefix = L"installer-" + language.tag + L"-";
 
     // Welcome: the suite's picture down the side.
     ASSERT_TRUE(WaitForPageControl(wizard, kSidePicture));
@@ -295,11 +314,17 @@ TEST_F(InstallerWizard, EveryPageInBothLanguagesWithTheSuitesPicturesAndUncutCom
     Screenshot(wizard, prefix + L"3-folder");
     Press(wizard, 1);
 
-    // Installed: the finish page offers to start the launcher (not taken here).
+    // Installing, until it is complete and Next can be pressed.
+    ASSERT_TRUE(WaitForPageControl(wizard, kProgressBar));
+    ASSERT_TRUE(WaitUntil([&] { return ::IsWindowEnabled(::GetDlgItem(wizard, 1)) != FALSE; }, 60s));
+    Screenshot(wizard, prefix + L"4-installed");
+    Press(wizard, 1);
+
+    // The finish page offers to start the launcher (not taken here).
     const HWND run = WaitForPageControl(wizard, kRunBox);
     ASSERT_TRUE(run);
     ASSERT_TRUE(WaitForPageControl(wizard, kSidePicture));
-    Screenshot(wizard, prefix + L"4-finish");
+    Screenshot(wizard, prefix + L"5-finish");
     EXPECT_EQ(::SendMessageW(run, BM_GETCHECK, 0, 0), BST_CHECKED);
     ::SendMessageW(run, BM_SETCHECK, BST_UNCHECKED, 0);
     Press(wizard, 1);
