@@ -10,6 +10,10 @@ runs them from PrePackage.cmake and PostPackage.cmake):
         with the time EPOCH, the same permissions and no extra fields (CPack's
         zip lists files in the file system's order and records the build's
         access and change times and the builder's user).
+    release.py pe-time EPOCH PE_FILE
+        sets the PE file's time stamp to EPOCH (and its checksum anew, where
+        it has one): the installer's header (NSIS !packhdr), whose stub
+        carries the time NSIS itself was built.
     release.py finish CONFIG_JSON PACKAGES_DIR [FRESH_FILE...]
         writes beside the packages, from the final files (signed, where
         signed): SHA256SUMS; for the installer a winget manifest (schema 1.6:
@@ -22,6 +26,7 @@ runs them from PrePackage.cmake and PostPackage.cmake):
 import hashlib
 import json
 import os
+import struct
 import sys
 import time
 import zipfile
@@ -66,6 +71,36 @@ def rewrite_zip(epoch, path):
                 info.compress_type = zipfile.ZIP_DEFLATED
                 out.writestr(info, data, compresslevel=9)
     os.replace(temporary, path)
+
+
+def pe_checksum(data, checksum_at):
+    """The PE checksum: 16-bit one's-complement sum of the file without its
+    checksum field, plus the file's length."""
+    total = 0
+    padded = data + b"\0" * (len(data) % 2)
+    for i in range(0, len(padded), 2):
+        if checksum_at <= i < checksum_at + 4:
+            continue
+        total += padded[i] | padded[i + 1] << 8
+        total = (total & 0xFFFF) + (total >> 16)
+    total = (total & 0xFFFF) + (total >> 16)
+    return (total + len(data)) & 0xFFFFFFFF
+
+
+def set_pe_time(epoch, path):
+    with open(path, "rb") as f:
+        data = bytearray(f.read())
+    if data[:2] != b"MZ":
+        sys.exit(f"{path}: not a PE file")
+    pe = struct.unpack_from("<I", data, 0x3C)[0]
+    if data[pe:pe + 4] != b"PE\0\0":
+        sys.exit(f"{path}: not a PE file")
+    struct.pack_into("<I", data, pe + 8, epoch & 0xFFFFFFFF)
+    checksum_at = pe + 24 + 64
+    if struct.unpack_from("<I", data, checksum_at)[0]:
+        struct.pack_into("<I", data, checksum_at, pe_checksum(bytes(data), checksum_at))
+    with open(path, "wb") as f:
+        f.write(data)
 
 
 def sha256(path):
@@ -204,6 +239,8 @@ def main(argv):
     command = argv[1] if len(argv) > 1 else ""
     if command == "touch" and len(argv) >= 4:
         touch(int(argv[2]), argv[3:])
+    elif command == "pe-time" and len(argv) == 4:
+        set_pe_time(int(argv[2]), argv[3])
     elif command == "zip" and len(argv) == 4:
         rewrite_zip(int(argv[2]), argv[3])
     elif command == "finish" and len(argv) >= 4:

@@ -102,6 +102,10 @@ class Reproducible(unittest.TestCase):
             self.assertEqual(pe_time_stamp((Path(STAGE) / exe).read_bytes()), EPOCH, exe)
             self.assertEqual(pe_time_stamp(self.zip.read(f"{NAME}/{exe}")), EPOCH, exe)
 
+    def test_installer_carries_the_release_time_not_nsiss(self):
+        installer = (Path(PACKAGES) / f"{NAME}.exe").read_bytes()
+        self.assertEqual(pe_time_stamp(installer), EPOCH)
+
     def test_zip_entries_are_sorted_and_dated_with_the_release_time_only(self):
         infos = self.zip.infolist()
         names = [i.filename for i in infos]

@@ -144,6 +144,19 @@ if env $session_env WINEDLLOVERRIDES="$overrides;winemenubuilder.exe=d" \
       fail "not installed: $exe"
     fi
   done
+  # The uninstaller the installer wrote carries the release's time, as the
+  # installer and the launcher do.
+  times=$(python3 -c '
+import struct, sys
+for path in sys.argv[1:]:
+    data = open(path, "rb").read()
+    print(struct.unpack_from("<I", data, struct.unpack_from("<I", data, 0x3C)[0] + 8)[0])
+' "$installed/Uninstall.exe" "$packages/$name.exe" "$installed/Marovex.exe")
+  if [ "$(echo "$times" | sort -u | wc -l)" = 1 ]; then
+    echo "the uninstaller, the installer and the launcher carry one time"
+  else
+    fail "PE time stamps differ (uninstaller, installer, launcher): $(echo $times)"
+  fi
 else
   fail "the signed installer failed under Wine"
 fi
