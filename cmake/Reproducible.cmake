@@ -45,6 +45,13 @@ if(NOT MAROVEX_SOURCE_DATE_EPOCH MATCHES "^[0-9]+$")
   message(FATAL_ERROR "SOURCE_DATE_EPOCH must be seconds since 1970: ${MAROVEX_SOURCE_DATE_EPOCH}")
 endif()
 message(STATUS "Release files dated ${MAROVEX_SOURCE_DATE_EPOCH} (from ${source_date_from})")
+# The time given in the environment, if any: a second build that is to give the
+# same bytes is given it too (tests/package/reproducible_test.sh).
+if(source_date_from STREQUAL "SOURCE_DATE_EPOCH")
+  set(MAROVEX_SOURCE_DATE_EPOCH_GIVEN "${MAROVEX_SOURCE_DATE_EPOCH}" CACHE INTERNAL "")
+else()
+  set(MAROVEX_SOURCE_DATE_EPOCH_GIVEN "" CACHE INTERNAL "")
+endif()
 
 # No build or source folder in any object: __FILE__ and debug paths relative.
 # GCC tries the last map first, so the build folder (often inside the source

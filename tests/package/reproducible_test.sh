@@ -26,7 +26,11 @@ options+=(-DMAROVEX_TESTS=OFF)
 rm -rf "$work"
 mkdir -p "$work/home" "$work/tmp"
 sleep 1  # a later second for every time stamp the build could take
+# The release's time as the first build had it: from the environment when it
+# was configured with SOURCE_DATE_EPOCH, else from the last commit.
+given_epoch=$(sed -n 's/^MAROVEX_SOURCE_DATE_EPOCH_GIVEN:INTERNAL=//p' "$first/CMakeCache.txt")
 (
+  if [ -n "$given_epoch" ]; then export SOURCE_DATE_EPOCH=$given_epoch; else unset SOURCE_DATE_EPOCH; fi
   export HOME=$work/home TMPDIR=$work/tmp
   umask 027
   cmake -S "$source_dir" -B "$work/build" "${options[@]}" >"$work/configure.log" 2>&1 ||
