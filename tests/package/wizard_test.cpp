@@ -20,10 +20,10 @@ namespace {
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
-// The Modern UI's control ids: the page's own dialog inside the wizard, and on it
-// the welcome/finish picture, the component list, the description box, the
-// folder field and the finish page's "run" box.
-constexpr int kPageDialog = 1018;
+// The Modern UI's control ids on its pages (each page a dialog inside the
+// wizard): the welcome/finish picture, the component list, the description
+// box, the folder field, the finish page's "run" box, the header's picture
+// (on the wizard itself) and the install page's progress bar.
 constexpr int kSidePicture = 1200;
 constexpr int kComponentList = 1032;
 constexpr int kDescriptionBox = 1043;
