@@ -6,6 +6,8 @@
 #   take this folder less the stand-ins (packaging/Packaging.cmake).
 set(MAROVEX_STAGE_DIR "${CMAKE_BINARY_DIR}/stage" CACHE INTERNAL "Staged install folder")
 set(MAROVEX_STANDIN_TOOLS lyrant soneva kinvar halvor)
+# The shipped exes carry the release's time, not the link's.
+marovex_reproducible_link(Marovex marovex-check)
 
 file(GLOB_RECURSE stage_data CONFIGURE_DEPENDS
   "${CMAKE_SOURCE_DIR}/data/lang/*" "${CMAKE_SOURCE_DIR}/data/ui/*"
@@ -38,8 +40,23 @@ endif()
 set(stage_commands
   COMMAND ${CMAKE_COMMAND} -E rm -rf "${MAROVEX_STAGE_DIR}"
   COMMAND ${CMAKE_COMMAND} -E make_directory "${MAROVEX_STAGE_DIR}/lang" "${MAROVEX_STAGE_DIR}/ui/marovex"
-  COMMAND ${CMAKE_STRIP} -o "${MAROVEX_STAGE_DIR}/Marovex.exe" "$<TARGET_FILE:Marovex>"
-  COMMAND ${CMAKE_STRIP} -o "${MAROVEX_STAGE_DIR}/marovex-check.exe" "$<TARGET_FILE:marovex-check>")
+)
+# Each shipped exe stripped (strip writes a new PE time stamp: SOURCE_DATE_EPOCH's,
+# cmake/Reproducible.cmake), then signed when the build has a certificate
+# (cmake/Signing.cmake): the zip and the installer carry the signed exes. A
+# failed signing removes its exe and stops here: no unsigned exe is staged.
+foreach(exe_and_description "Marovex=${MAROVEX_PRODUCT_NAME}"
+                            "marovex-check=${MAROVEX_PRODUCT_NAME} language and skin check")
+  string(REPLACE "=" ";" exe_and_description "${exe_and_description}")
+  list(GET exe_and_description 0 exe)
+  list(GET exe_and_description 1 description)
+  list(APPEND stage_commands COMMAND ${MAROVEX_WITH_SOURCE_DATE} ${CMAKE_STRIP}
+       -o "${MAROVEX_STAGE_DIR}/${exe}.exe" "$<TARGET_FILE:${exe}>")
+  if(MAROVEX_SIGNING)
+    marovex_sign_command(sign "${MAROVEX_STAGE_DIR}/${exe}.exe" "${description}")
+    list(APPEND stage_commands COMMAND ${sign})
+  endif()
+endforeach()
 if(IS_DIRECTORY "${CMAKE_SOURCE_DIR}/data/ui/marovex")
   list(APPEND stage_commands COMMAND ${CMAKE_COMMAND} -E copy_directory
        "${CMAKE_SOURCE_DIR}/data/ui/marovex" "${MAROVEX_STAGE_DIR}/ui/marovex"
@@ -65,7 +82,7 @@ add_custom_command(
   OUTPUT "${CMAKE_BINARY_DIR}/stage.stamp"
   ${stage_commands}
   COMMAND ${CMAKE_COMMAND} -E touch "${CMAKE_BINARY_DIR}/stage.stamp"
-  DEPENDS Marovex marovex-check standin ${stage_data} ${skin_200}
+  DEPENDS Marovex marovex-check standin ${stage_data} ${skin_200} ${MAROVEX_SIGN_DEPENDS}
   COMMENT "Staging the install folder in ${MAROVEX_STAGE_DIR}"
   VERBATIM)
 add_custom_target(stage ALL DEPENDS "${CMAKE_BINARY_DIR}/stage.stamp")

@@ -1,7 +1,7 @@
 # Copies a language set into the staged folder, byte for byte, except that the
 # product version in version.txt becomes the project's: the window title then
 # always shows the version the packages are named with.
-#   cmake -DSOURCE=dir -DDESTINATION=dir -DPRODUCT_VERSION=major.minor -P CopyLangSet.cmake
+#   cmake -DSOURCE=dir -DDESTINATION=dir -DPRODUCT_VERSION=major.minor.patch -P CopyLangSet.cmake
 file(GLOB files RELATIVE "${SOURCE}" "${SOURCE}/*")
 file(MAKE_DIRECTORY "${DESTINATION}")
 foreach(name IN LISTS files)

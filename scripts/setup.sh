@@ -11,7 +11,7 @@ packages=(
   libxrandr2:i386 libxinerama1:i386 libxfixes3:i386 libxcomposite1:i386
   libasound2-plugins:i386 gstreamer1.0-plugins-good:i386
   xvfb xdotool imagemagick x11-utils
-  python3 nsis
+  python3 python3-yaml nsis osslsigncode openssl
   locales fonts-wqy-microhei
 )
 

@@ -992,5 +992,70 @@ def main():
         print("%s: %d bytes" % (os.path.relpath(folder, ROOT), total))
 
 
+# ---------------------------------------------------------------------------
+# The installer's pictures, in the suite's look: the title band's blues, its
+# disc and wordmark, the tools' colours. At the sizes NSIS's Modern UI asks for
+# (packaging/NSIS.template.in): the welcome and finish pages' picture down the
+# left side, and the header picture at the right of every other page's header.
+
+INSTALLER_DIR = os.path.join(ROOT, "packaging", "images")
+WIZARD_W, WIZARD_H = 164, 314
+HEADER_W, HEADER_H = 150, 57
+
+
+def installer_wizard(ws):
+    """The welcome and finish pages' picture: the band's gradient running down,
+    a disc among faint rings, the suite's name and the four tools' colours."""
+    w, h = WIZARD_W, WIZARD_H
+    mvg = ""
+    for rad, a, sw in ((128, 0.05, 16), (96, 0.06, 2), (80, 0.05, 1),
+                       (52, 0.06, 20), (24, 0.07, 2)):
+        mvg += ("fill none stroke %s stroke-width %d circle %d,%d %d,%d\n"
+                % (rgb((255, 255, 255), a), sw, w // 2, 104, w // 2 + rad, 104))
+    mvg += disc(ws, w / 2.0, 104, 92, "silver", False)
+    mvg += text(w / 2.0, 196, 25, (255, 255, 255), "Marovex")
+    mvg += text(w / 2.0, 221, 16, (178, 204, 246), "Disc Suite", font="DejaVu-Sans")
+    for i in range(4):
+        cx = w / 2.0 - 27 + i * 18
+        mvg += "fill %s stroke none circle %.1f,%.1f %.1f,%.1f\n" % (
+            rgb(ACCENT[i + 1]), cx, 252, cx + 5, 252)
+    args = gradient(w, h, BAND_LEFT, BAND_RIGHT, False, "south") + draw(mvg, False)
+    # The band's bright edge, along the picture's right side.
+    args += draw("fill %s stroke none rectangle %d,0 %d,%d" % (rgb(BAND_EDGE), w - 2, w - 1, h - 1),
+                 False)
+    return magick(args, w, h)
+
+
+def installer_header(ws):
+    """The header picture: the title band in small, its disc and the name."""
+    w, h = HEADER_W, HEADER_H
+    mvg = ""
+    for rad, a, sw in ((44, 0.05, 10), (30, 0.06, 2), (18, 0.07, 8)):
+        mvg += ("fill none stroke %s stroke-width %d circle %d,%d %d,%d\n"
+                % (rgb((255, 255, 255), a), sw, 128, 28, 128 + rad, 28))
+    mvg += disc(ws, 27, 28, 34, "silver", False)
+    mvg += text(52, 28, 17, (255, 255, 255), "Marovex", anchor="start")
+    mvg += text(53, 44, 11, (178, 204, 246), "Disc Suite", font="DejaVu-Sans", anchor="start")
+    args = gradient(w, h, BAND_LEFT, BAND_RIGHT, False, "east") + draw(mvg, False)
+    args += draw("fill %s stroke none rectangle 0,%d %d,%d" % (rgb(BAND_EDGE), h - 2, w - 1, h - 1),
+                 False)
+    return magick(args, w, h)
+
+
+def installer_pictures():
+    """Writes packaging/images/wizard.bmp and header.bmp (24-bit)."""
+    os.makedirs(INSTALLER_DIR, exist_ok=True)
+    ws = Workspace()
+    try:
+        pictures = {"wizard": installer_wizard(ws), "header": installer_header(ws)}
+        for name, picture in sorted(pictures.items()):
+            write(os.path.join(INSTALLER_DIR, name + ".bmp"), bmp24(picture))
+    finally:
+        ws.close()
+    print("%s: %s" % (os.path.relpath(INSTALLER_DIR, ROOT), ", ".join(
+        "%s.bmp" % name for name in sorted(pictures))))
+
+
 if __name__ == "__main__":
     main()
+    installer_pictures()

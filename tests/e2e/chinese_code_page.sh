@@ -28,7 +28,9 @@ cp "$source_dir/data/lang.zh-CN/"* "$install/lang/"
 launcher=$!
 
 shown=$(env $session_env wine "$build/tests/support/window_texts.exe" TForm1 MarovexLinkLabel 2>/dev/null | tr -d '\r')
-expected='Marovex 光盘套件 3.5
+# The title: the set's own title and version.
+version=$(sed -n 's/^lbProductVersion=//p' "$install/lang/version.txt" | tr -d '\r')
+expected="Marovex 光盘套件 $version"'
 关于
 帮助
 检查更新

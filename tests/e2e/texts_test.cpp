@@ -236,7 +236,7 @@ TEST_F(LauncherTexts, AUtf8FileShowsChineseWhateverTheCodePage) {
   test::LauncherProcess launcher(install.Exe());
   const HWND window = Started(launcher);
   ASSERT_NE(window, nullptr);
-  EXPECT_EQ(test::WindowText(window), title + L" 3.5");
+  EXPECT_EQ(test::WindowText(window), title + L" " + MAROVEX_VERSION);  // the staged version.txt
   EXPECT_EQ(ToolButtonNames(window).begin()->second, tool);  // the top-left button: lyrant
 
   // The characters really are drawn: a font here has them (each looks different).

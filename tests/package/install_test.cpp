@@ -4,6 +4,7 @@
 
 #include "installer_fixture.h"
 #include "launcher_process.h"
+#include "ui/error.h"
 #include "windows_probe.h"
 
 #include <gtest/gtest.h>
@@ -53,6 +54,31 @@ TEST_F(InstallerTest, SilentInstallLaysOutTheSuiteAndItsLauncherStarts) {
     ExpectNothingInstalledIn(folder);
     EXPECT_FALSE(fs::exists(folder));
   }
+}
+
+// A value of the winget installer manifest written beside the installer
+// (packaging/release.py writes each as a JSON string, valid YAML).
+std::wstring WingetInstallerValue(const fs::path& packages, const std::string& name) {
+  const std::string manifest = ReadBytes(packages / L"Marovex.DiscSuite.installer.yaml");
+  const std::string key = "\n" + name + ": \"";
+  const auto at = manifest.find(key);
+  if (at == std::string::npos) return {};
+  const auto start = at + key.size();
+  return ui::WideFromUtf8(manifest.substr(start, manifest.find('"', start) - start));
+}
+
+// winget finds the installed suite by the manifest's product code: the key of
+// the uninstall entry the installer writes.
+TEST_F(InstallerTest, TheWingetProductCodeIsTheUninstallEntrysKey) {
+  const std::wstring code = WingetInstallerValue(Installer().parent_path(), "ProductCode");
+  ASSERT_FALSE(code.empty());
+  ASSERT_EQ(Install(L"/S"), 0u);
+  EXPECT_TRUE(UninstallEntryExists());
+  EXPECT_EQ(std::wstring(kUninstallKey),
+            L"Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\" + code);
+  EXPECT_EQ(UninstallText(L"DisplayVersion"),
+            WingetInstallerValue(Installer().parent_path(), "PackageVersion"));
+  ASSERT_EQ(UninstallInPlace(DefaultFolder()), 0u);
 }
 
 TEST_F(InstallerTest, ReinstallAndUninstallKeepTheUsersFiles) {

@@ -18,5 +18,16 @@ export HOME=$work/home
 trap '"$session" stop "$work"' EXIT
 session_env=$("$session" start "$work")
 overrides=$(echo "$session_env" | sed -n 's/^WINEDLLOVERRIDES=//p')
+screenshots=$(dirname "$tests")/screenshots
+rm -rf "$screenshots"
 # shellcheck disable=SC2046
 env $session_env WINEDLLOVERRIDES="$overrides;winemenubuilder.exe=d" wine "$tests" </dev/null
+
+# The wizard's pages the tests captured, in English and Chinese, for the
+# README (PNG without time chunks: the same pages give the same files).
+if [ -d "$screenshots" ]; then
+  for picture in "$screenshots"/*.bmp; do
+    /usr/bin/convert "$picture" -define png:exclude-chunks=date,time \
+      "$source_dir/docs/images/$(basename "${picture%.bmp}").png"
+  done
+fi

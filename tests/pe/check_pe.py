@@ -97,6 +97,57 @@ class PeFile:
         return found
 
 
+def version_info(data):
+    """A VS_VERSIONINFO resource read back: (fixed file and product version as
+    four numbers each, {string name: value} of its first string table)."""
+    def block(at):
+        length, value_length, kind = struct.unpack_from("<HHH", data, at)
+        end = data.index(b"\0\0", at + 6)
+        while (end - at - 6) % 2:
+            end = data.index(b"\0\0", end + 1)
+        key = data[at + 6:end].decode("utf-16-le")
+        value_at = (end + 2 + 3) & ~3
+        size = value_length * 2 if kind == 1 else value_length
+        value = data[value_at:value_at + size]
+        children, child = [], (value_at + size + 3) & ~3
+        while child < at + length:
+            sub = block(child)
+            children.append(sub)
+            child = (child + sub[3] + 3) & ~3
+        return key, value, children, length
+
+    key, fixed, children, _ = block(0)
+    assert key == "VS_VERSION_INFO", key
+    signature, _, file_ms, file_ls, product_ms, product_ls = struct.unpack_from("<IIIIII", fixed)
+    assert signature == 0xFEEF04BD
+    split = lambda ms, ls: (ms >> 16, ms & 0xFFFF, ls >> 16, ls & 0xFFFF)
+    strings = {}
+    for name, _, tables, _ in children:
+        if name == "StringFileInfo":
+            for string_name, value, _, _ in tables[0][2]:
+                strings[string_name] = value.decode("utf-16-le").rstrip("\0")
+    return split(file_ms, file_ls), split(product_ms, product_ls), strings
+
+
+# The same in every shipped file's version resource (the top CMakeLists.txt).
+SUITE_STRINGS = {"CompanyName": "Marovex", "ProductName": "Marovex Disc Suite",
+                 "LegalCopyright": "Copyright (C) Marovex"}
+
+
+def check_version_info(test, data, version, description, original_name):
+    """The project's version in one form, the suite's names, the file's own."""
+    fixed_file, fixed_product, strings = version_info(data)
+    numbers = tuple(int(n) for n in version.split(".")) + (0,)
+    test.assertEqual(fixed_file, numbers)
+    test.assertEqual(fixed_product, numbers)
+    test.assertEqual(strings.get("FileVersion"), version)
+    test.assertEqual(strings.get("ProductVersion"), version)
+    for name, value in SUITE_STRINGS.items():
+        test.assertEqual(strings.get(name), value, name)
+    test.assertEqual(strings.get("FileDescription"), description)
+    test.assertEqual(strings.get("OriginalFilename"), original_name)
+
+
 class LauncherExe(unittest.TestCase):
     stage = None
     project_version = None
@@ -180,20 +231,18 @@ class LauncherExe(unittest.TestCase):
                                   (64, 32), (48, 32), (32, 32), (16, 32)])
 
     def test_has_version_information_with_the_project_version(self):
-        version = self.resources[(RT_VERSION, 1)]
-        self.assertIn("Marovex.exe".encode("utf-16-le"), version)
-        major, minor, patch = (int(n) for n in self.project_version.split("."))
-        # VS_FIXEDFILEINFO: file and product version, most significant part first.
-        fixed = version.index(struct.pack("<I", 0xFEEF04BD))
-        numbers = struct.unpack_from("<IIII", version, fixed + 8)
-        expected = (major << 16 | minor, patch << 16)
-        self.assertEqual(numbers, expected * 2)
-        for text in (f"{major}.{minor}.{patch}.0", f"{major}.{minor}"):
-            self.assertIn(("\0" + text + "\0").encode("utf-16-le"), version)
+        check_version_info(self, self.resources[(RT_VERSION, 1)], self.project_version,
+                           "Marovex Disc Suite launcher", "Marovex.exe")
 
 
 class CheckerExe(unittest.TestCase):
     stage = None
+    project_version = None
+
+    def test_has_version_information_with_the_project_version(self):
+        exe = PeFile(Path(self.stage) / "marovex-check.exe")
+        check_version_info(self, exe.resources()[(RT_VERSION, 1)], self.project_version,
+                           "Marovex Disc Suite language and skin check", "marovex-check.exe")
 
     def test_is_a_stripped_32_bit_console_program_needing_only_system_dlls(self):
         exe = PeFile(Path(self.stage) / "marovex-check.exe")
@@ -218,5 +267,5 @@ class StagedFolder(unittest.TestCase):
 
 if __name__ == "__main__":
     LauncherExe.stage = CheckerExe.stage = StagedFolder.stage = sys.argv.pop(1)
-    LauncherExe.project_version = sys.argv.pop(1)
+    LauncherExe.project_version = CheckerExe.project_version = sys.argv.pop(1)
     unittest.main(verbosity=2)
