@@ -4,7 +4,9 @@
 #     package managers' manifests) leave the packages folder: a failed run, an
 #     unsigned or half-signed one, leaves none of them behind;
 #   - every file of the package gets the release's time (SOURCE_DATE_EPOCH,
-#     cmake/Reproducible.cmake): the installer stores the files' times.
+#     cmake/Reproducible.cmake): the installer stores the files' times, the
+#     wizard's pictures' too (copied beside the installer's script for that:
+#     a checkout's own file times are the checkout's).
 if(NOT CPACK_MAROVEX_PYTHON)
   message(FATAL_ERROR "The release packages need Python 3 (packaging/release.py); none was found when CMake configured")
 endif()
@@ -21,7 +23,10 @@ file(REMOVE "${packages}/${own}" ${made_from_packages})
 
 set(folders "${CPACK_TEMPORARY_DIRECTORY}")
 if(CPACK_GENERATOR STREQUAL "NSIS")
-  list(APPEND folders "${CPACK_TOPLEVEL_DIRECTORY}/installer-lang")
+  file(GLOB pictures "${CPACK_MAROVEX_IMAGES}/*.bmp")
+  file(REMOVE_RECURSE "${CPACK_TOPLEVEL_DIRECTORY}/images")
+  file(COPY ${pictures} DESTINATION "${CPACK_TOPLEVEL_DIRECTORY}/images")
+  list(APPEND folders "${CPACK_TOPLEVEL_DIRECTORY}/installer-lang" "${CPACK_TOPLEVEL_DIRECTORY}/images")
 endif()
 execute_process(COMMAND "${CPACK_MAROVEX_PYTHON}" "${CPACK_MAROVEX_RELEASE_SCRIPT}" touch
                         "${CPACK_MAROVEX_SOURCE_DATE_EPOCH}" ${folders}

@@ -1058,4 +1058,7 @@ def installer_pictures():
 
 if __name__ == "__main__":
     main()
-    installer_pictures()
+    # The build runs this script for the scaled skin alone: the committed
+    # installer pictures are drawn only when the committed files are.
+    if options().scale is None:
+        installer_pictures()

@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
-# Builds the release a second time, in another folder, later, with another HOME,
-# TMPDIR and umask, and compares it byte for byte with the first build's: the
+# Builds the release a second time, from a copy of the sources made now (other
+# file times, as another checkout has them) in another folder, later, with
+# another HOME, TMPDIR and umask, and compares it byte for byte with the first
+# build's: the
 # staged exes, the packages, SHA256SUMS and the manifests. The second build is
 # configured as the first (its MAROVEX_* options, build type and toolchain) but
 # without the tests, and builds only what ships: the exes and their stage, then
@@ -27,13 +29,20 @@ rm -rf "$work"
 mkdir -p "$work/home" "$work/tmp"
 sleep 1  # a later second for every time stamp the build could take
 # The release's time as the first build had it: from the environment when it
-# was configured with SOURCE_DATE_EPOCH, else from the last commit.
+# was configured with SOURCE_DATE_EPOCH, else from the last commit (the copy
+# has no history: it is given the commit's time as a packager would).
 given_epoch=$(sed -n 's/^MAROVEX_SOURCE_DATE_EPOCH_GIVEN:INTERNAL=//p' "$first/CMakeCache.txt")
+if [ -z "$given_epoch" ]; then
+  given_epoch=$(git -C "$source_dir" log -1 --format=%ct 2>/dev/null || true)
+fi
+# The sources without their build trees and history, every file's time now.
+mkdir -p "$work/source"
+tar -C "$source_dir" --exclude=./build --exclude=./.git -cf - . | tar -C "$work/source" -xf - --touch
 (
   if [ -n "$given_epoch" ]; then export SOURCE_DATE_EPOCH=$given_epoch; else unset SOURCE_DATE_EPOCH; fi
   export HOME=$work/home TMPDIR=$work/tmp
   umask 027
-  cmake -S "$source_dir" -B "$work/build" "${options[@]}" >"$work/configure.log" 2>&1 ||
+  cmake -S "$work/source" -B "$work/build" "${options[@]}" >"$work/configure.log" 2>&1 ||
     { cat "$work/configure.log"; exit 1; }
   cmake --build "$work/build" --target stage >"$work/build.log" 2>&1 || { cat "$work/build.log"; exit 1; }
   cpack --config "$work/build/CPackConfig.cmake" -B "$work/packages" >"$work/cpack.log" 2>&1 ||
