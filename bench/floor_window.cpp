@@ -1,15 +1,19 @@
 // The floor of the start-up benchmark: the bare window plus only the work the
 // launcher's start may not leave out, done the cheapest way: its windows (the
-// launcher window with a child window for each of its controls, the hidden
-// media-player window with its eight), one read of a language file for each of
-// its text lookups and one read of each skin picture, nothing decoded, drawn or
-// measured. How far the launcher is above this is what its own code costs;
-// how far this is above the bare window is the price of what it must do.
-// Started from the benchmark build's folder, which holds the launcher's files.
+// launcher window with a child window in the place of each of its controls,
+// the hidden media-player window with its eight), all at the screen's DPI as
+// the launcher makes them; one read of a language file for each of its text
+// lookups; one read of each skin picture and, where the skin has one for that
+// DPI, of its scaled file (skin_files.h); nothing decoded, drawn or measured.
+// How far the launcher is above this is what its own code costs; how far this
+// is above the bare window is the price of what it must do. Started from the
+// benchmark build's folder, which holds the launcher's files.
 
+#include "core/display_scale.h"
 #include "core/lang_keys.h"
 #include "core/launcher_layout.h"
 #include "plain_window.h"
+#include "skin_files.h"
 #include "ui/bench_marks.h"
 
 #include <windows.h>
@@ -20,6 +24,7 @@
 namespace {
 
 constexpr int kPlayerControls = 8;
+constexpr marovex::Box kPlayerBox{0, 0, 200, 300};
 
 std::wstring Wide(std::string_view ascii) {
   return std::wstring(ascii.begin(), ascii.end());
@@ -31,24 +36,34 @@ std::wstring ExeFolder() {
   return full.substr(0, full.find_last_of(L'\\') + 1);
 }
 
-// Open, read whole, close: what the launcher's lookups and picture loads do.
-void ReadWhole(const std::wstring& path, std::vector<char>& buffer) {
-  const HANDLE file = ::CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
-                                    OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (file == INVALID_HANDLE_VALUE) return;
-  LARGE_INTEGER size{};
-  if (::GetFileSizeEx(file, &size) && size.QuadPart < (1 << 26)) {
-    buffer.resize(static_cast<size_t>(size.QuadPart) + 1);
-    DWORD read = 0;
-    ::ReadFile(file, buffer.data(), static_cast<DWORD>(buffer.size()), &read, nullptr);
-  }
-  ::CloseHandle(file);
+HWND CreateChild(HWND parent, const wchar_t* className, const marovex::Box& box) {
+  return ::CreateWindowExW(0, className, L"", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS, box.left,
+                           box.top, box.width, box.height, parent, nullptr,
+                           ::GetModuleHandleW(nullptr), nullptr);
 }
 
-void CreateChildren(HWND parent, const wchar_t* className, int count) {
-  for (int i = 0; i < count; ++i) {
-    ::CreateWindowExW(0, className, L"", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS, 10 * i, 10, 40,
-                      40, parent, nullptr, ::GetModuleHandleW(nullptr), nullptr);
+// A child in the place of each of the launcher's controls but the labels, which
+// its background draws. The background's box is the client area's; the others
+// lie on the background.
+void CreateLauncherChildren(HWND parent, const wchar_t* className, int dpi) {
+  const marovex::Box& background = marovex::kLauncherControls.front().box;
+  for (const marovex::LauncherControl& control : marovex::kLauncherControls) {
+    if (control.kind == marovex::ControlKind::kHeaderLabel ||
+        control.kind == marovex::ControlKind::kInfoLabel) {
+      continue;
+    }
+    marovex::Box box = control.box;
+    if (&control != &marovex::kLauncherControls.front()) {
+      box.left += background.left;
+      box.top += background.top;
+    }
+    CreateChild(parent, className, marovex::ScaleBox(box, dpi));
+  }
+}
+
+void CreatePlayerChildren(HWND parent, const wchar_t* className, int dpi) {
+  for (int i = 0; i < kPlayerControls; ++i) {
+    CreateChild(parent, className, marovex::ScaleBox({10 * i, 10, 40, 40}, dpi));
   }
 }
 
@@ -63,30 +78,36 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int show) {
   child.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);  // they paint, as controls do
   child.lpszClassName = L"FloorControl";
   ::RegisterClassW(&child);
+  constexpr DWORD kStyle = WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN;
+  constexpr DWORD kExStyle = WS_EX_DLGMODALFRAME | WS_EX_CONTROLPARENT;
+  const int dpi = plain_window::ScreenDpi();
+  const SIZE outer = plain_window::OuterSize(
+      marovex::ScaleLength(marovex::kLauncherClientWidth, dpi),
+      marovex::ScaleLength(marovex::kLauncherClientHeight, dpi), kStyle, kExStyle, dpi);
   const HWND window =
-      ::CreateWindowExW(WS_EX_DLGMODALFRAME | WS_EX_CONTROLPARENT, L"FloorWindow", L"Floor window",
-                        WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN, CW_USEDEFAULT, CW_USEDEFAULT,
-                        687, 545, nullptr, nullptr, instance, nullptr);
+      ::CreateWindowExW(kExStyle, L"FloorWindow", L"Floor window", kStyle, CW_USEDEFAULT,
+                        CW_USEDEFAULT, outer.cx, outer.cy, nullptr, nullptr, instance, nullptr);
   ui::BenchMark("window created");
-  int controls = 0;
-  for (const marovex::LauncherControl& control : marovex::kLauncherControls) {
-    const bool drawnByTheBackground = control.kind == marovex::ControlKind::kHeaderLabel ||
-                                      control.kind == marovex::ControlKind::kInfoLabel;
-    if (!drawnByTheBackground) ++controls;
-  }
-  CreateChildren(window, child.lpszClassName, controls);
-  const HWND player = ::CreateWindowExW(WS_EX_LAYERED, L"FloorWindow", L"", WS_POPUP, 0, 0, 200,
-                                        300, nullptr, nullptr, instance, nullptr);
-  CreateChildren(player, child.lpszClassName, kPlayerControls);
+  CreateLauncherChildren(window, child.lpszClassName, dpi);
+  const marovex::Box player = marovex::ScaleBox(kPlayerBox, dpi);
+  const HWND playerWindow =
+      ::CreateWindowExW(WS_EX_LAYERED, L"FloorWindow", L"", WS_POPUP, player.left, player.top,
+                        player.width, player.height, nullptr, nullptr, instance, nullptr);
+  CreatePlayerChildren(playerWindow, child.lpszClassName, dpi);
   ui::BenchMark("windows created");
 
   const std::wstring folder = ExeFolder();
   std::vector<char> buffer;
   for (const marovex::LangKey& key : marovex::kLangKeys) {
-    ReadWhole(folder + L"lang\\" + Wide(key.file), buffer);
+    skin_files::ReadWhole(folder + L"lang\\" + Wide(key.file), buffer);
   }
+  const std::wstring skin = folder + L"ui\\marovex\\";
   for (const marovex::SkinPicture& picture : marovex::kSkinPictures) {
-    ReadWhole(folder + L"ui\\marovex\\" + Wide(picture.file), buffer);
+    skin_files::ReadWhole(skin + Wide(picture.file), buffer);
+    if (dpi == marovex::kDesignDpi) continue;
+    if (const auto size = skin_files::BitmapSize(buffer)) {
+      skin_files::ReadScaledFile(skin, picture.file, *size, dpi, buffer);
+    }
   }
   ui::BenchMark("files read");
   ::ShowWindow(window, show);

@@ -1,5 +1,6 @@
 #include "hover_bench.h"
 
+#include "core/display_scale.h"
 #include "screen.h"
 #include "start_sample.h"
 #include "statistics.h"
@@ -9,12 +10,27 @@
 
 namespace {
 
-// In the launcher's client area (its background panel lies two rows higher).
+// In the launcher's client area at 96 dpi (its background panel lies two rows
+// higher); scaled with the window.
 constexpr POINT kOnFirstTool{169, 230};  // btn_lyrant
 constexpr POINT kOnThirdTool{506, 230};  // btn_kinvar
 constexpr RECT kIcon{90, 86, 169, 163};
 constexpr RECT kHeader{192, 86, 449, 107};
 constexpr RECT kDescription{192, 113, 617, 152};
+
+POINT Scaled(POINT point, int dpi) {
+  return {marovex::ScaleLength(point.x, dpi), marovex::ScaleLength(point.y, dpi)};
+}
+
+RECT Scaled(const RECT& rect, int dpi) {
+  return {marovex::ScaleLength(rect.left, dpi), marovex::ScaleLength(rect.top, dpi),
+          marovex::ScaleLength(rect.right, dpi), marovex::ScaleLength(rect.bottom, dpi)};
+}
+
+// The regions that change on hover, in the window's client area at its DPI.
+struct HoverPlaces {
+  RECT icon, header, description;
+};
 
 void MovePointer(POINT at) {
   INPUT input{};
@@ -35,10 +51,10 @@ RECT OnScreen(const RECT& rect, POINT origin) {
   return {rect.left + origin.x, rect.top + origin.y, rect.right + origin.x, rect.bottom + origin.y};
 }
 
-Regions Capture(HDC screen, POINT origin) {
-  return {CaptureScreen(screen, OnScreen(kIcon, origin)),
-          CaptureScreen(screen, OnScreen(kHeader, origin)),
-          CaptureScreen(screen, OnScreen(kDescription, origin))};
+Regions Capture(HDC screen, POINT origin, const HoverPlaces& places) {
+  return {CaptureScreen(screen, OnScreen(places.icon, origin)),
+          CaptureScreen(screen, OnScreen(places.header, origin)),
+          CaptureScreen(screen, OnScreen(places.description, origin))};
 }
 
 template <typename Condition>
@@ -86,12 +102,12 @@ bool Same(const Regions& a, const Regions& b) {
 }
 
 // What shows once nothing changes for 100 ms.
-bool Settle(HDC screen, POINT origin, Regions& shown) {
-  shown = Capture(screen, origin);
+bool Settle(HDC screen, POINT origin, const HoverPlaces& places, Regions& shown) {
+  shown = Capture(screen, origin, places);
   return PollFor(
       [&] {
         ::Sleep(100);
-        Regions now = Capture(screen, origin);
+        Regions now = Capture(screen, origin, places);
         const bool same = Same(now, shown);
         shown = std::move(now);
         return same;
@@ -102,23 +118,25 @@ bool Settle(HDC screen, POINT origin, Regions& shown) {
 // The pointer goes from one tool button straight to the other, so that each
 // move is an entry into a tool button (Wine reports a pointer leaving a
 // button only late, and sometimes not at all when it goes to the background).
-bool Hover(HWND window, int moves, std::vector<double>& latencies) {
+bool Hover(HWND window, int dpi, int moves, std::vector<double>& latencies) {
   const HDC screen = ::GetDC(nullptr);
   const POINT origin = ClientOrigin(window);
-  const POINT tools[2] = {Plus(origin, kOnFirstTool), Plus(origin, kOnThirdTool)};
+  const POINT tools[2] = {Plus(origin, Scaled(kOnFirstTool, dpi)),
+                          Plus(origin, Scaled(kOnThirdTool, dpi))};
+  const HoverPlaces places{Scaled(kIcon, dpi), Scaled(kHeader, dpi), Scaled(kDescription, dpi)};
   MovePointer(tools[0]);
   Regions shown;
-  bool ok = Settle(screen, origin, shown);
+  bool ok = Settle(screen, origin, places, shown);
   if (!ok) std::fwprintf(stderr, L"the launcher did not settle\n");
   for (int move = 1; ok && move <= moves; ++move) {
     const Regions before = shown;
-    const double latency =
-        MoveUntil(tools[move % 2], [&] { return AllDiffer(Capture(screen, origin), before); });
+    const double latency = MoveUntil(
+        tools[move % 2], [&] { return AllDiffer(Capture(screen, origin, places), before); });
     if (latency < 0) {
       std::fwprintf(stderr, L"move %d: the tool's texts and icon did not show\n", move);
     }
     latencies.push_back(latency);
-    ok = latency >= 0 && Settle(screen, origin, shown);
+    ok = latency >= 0 && Settle(screen, origin, places, shown);
   }
   ::ReleaseDC(nullptr, screen);
   return ok;
@@ -126,8 +144,8 @@ bool Hover(HWND window, int moves, std::vector<double>& latencies) {
 
 }  // namespace
 
-bool RunHoverBenchmark(const std::wstring& launcherExe, int moves) {
-  const StartTarget target = LauncherTarget(launcherExe);
+bool RunHoverBenchmark(const std::wstring& launcherExe, int dpi, int moves) {
+  const StartTarget target = LauncherTarget(launcherExe, dpi);
   PROCESS_INFORMATION info{};
   if (!StartInItsFolder(launcherExe, info)) return false;
   HWND window = nullptr;
@@ -140,7 +158,7 @@ bool RunHoverBenchmark(const std::wstring& launcherExe, int moves) {
       },
       20000);
   ::ReleaseDC(nullptr, screen);
-  const bool ok = painted && Hover(window, moves, latencies);
+  const bool ok = painted && Hover(window, dpi, moves, latencies);
   ::TerminateProcess(info.hProcess, 0);
   ::WaitForSingleObject(info.hProcess, 5000);
   ::CloseHandle(info.hThread);

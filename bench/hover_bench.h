@@ -6,6 +6,7 @@
 #include <string>
 
 // Moves the pointer `moves` times, with real input, from one tool button onto
-// another (the first and the third, alternately); prints the median and
-// quartiles of the latency. Returns false if the launcher did not behave.
-bool RunHoverBenchmark(const std::wstring& launcherExe, int moves);
+// another (the first and the third, alternately) of the launcher on a screen
+// at `dpi`; prints the median and quartiles of the latency. Returns false if
+// the launcher did not behave.
+bool RunHoverBenchmark(const std::wstring& launcherExe, int dpi, int moves);

@@ -26,6 +26,27 @@ inline void RegisterWindowClass(HINSTANCE instance, const wchar_t* name) {
   ::RegisterClassW(&wc);
 }
 
+// The screen's DPI, which Wine reads from the settings when the program starts.
+inline int ScreenDpi() {
+  const HDC screen = ::GetDC(nullptr);
+  const int dpi = screen ? ::GetDeviceCaps(screen, LOGPIXELSX) : 0;
+  if (screen) ::ReleaseDC(nullptr, screen);
+  return dpi > 0 ? dpi : USER_DEFAULT_SCREEN_DPI;
+}
+
+// The outer size of a window with a client area of `width` x `height` at
+// `dpi`, its frame at that DPI where the system can say.
+inline SIZE OuterSize(int width, int height, DWORD style, DWORD exStyle, int dpi) {
+  using AdjustForDpi = BOOL(WINAPI*)(RECT*, DWORD, BOOL, DWORD, UINT);
+  const auto adjustForDpi = reinterpret_cast<AdjustForDpi>(reinterpret_cast<void*>(
+      ::GetProcAddress(::GetModuleHandleW(L"user32.dll"), "AdjustWindowRectExForDpi")));
+  RECT rect{0, 0, width, height};
+  if (!adjustForDpi || !adjustForDpi(&rect, style, FALSE, exStyle, static_cast<UINT>(dpi))) {
+    ::AdjustWindowRectEx(&rect, style, FALSE, exStyle);
+  }
+  return {rect.right - rect.left, rect.bottom - rect.top};
+}
+
 // Dispatches messages until the quit request; its exit code.
 inline int RunMessageLoop() {
   MSG message;

@@ -1,6 +1,11 @@
 #include "screen.h"
 
+#include "core/display_scale.h"
+#include "core/launcher_layout.h"
+#include "skin_files.h"
+
 #include <algorithm>
+#include <optional>
 
 namespace {
 
@@ -39,33 +44,99 @@ double NowMilliseconds() {
   return static_cast<double>(counter.QuadPart) * 1000.0 / static_cast<double>(frequency.QuadPart);
 }
 
-Look LauncherLook(const std::wstring& folder) {
+namespace {
+
+// A picture file's pixels, for reading colours at points.
+class FilePixels {
+ public:
+  explicit FilePixels(const std::wstring& file)
+      : bitmap_(static_cast<HBITMAP>(::LoadImageW(nullptr, file.c_str(), IMAGE_BITMAP, 0, 0,
+                                                  LR_LOADFROMFILE | LR_CREATEDIBSECTION))),
+        dc_(::CreateCompatibleDC(nullptr)) {
+    if (bitmap_) previous_ = ::SelectObject(dc_, bitmap_);
+    BITMAP info{};
+    if (bitmap_ && ::GetObjectW(bitmap_, sizeof info, &info)) {
+      width_ = info.bmWidth;
+      height_ = info.bmHeight;
+    }
+  }
+  ~FilePixels() {
+    if (previous_) ::SelectObject(dc_, previous_);
+    ::DeleteDC(dc_);
+    if (bitmap_) ::DeleteObject(bitmap_);
+  }
+  FilePixels(const FilePixels&) = delete;
+  FilePixels& operator=(const FilePixels&) = delete;
+
+  int Width() const { return width_; }
+  int Height() const { return height_; }
+  COLORREF At(int x, int y) const {
+    if (x < 0 || y < 0 || x >= width_ || y >= height_) return CLR_INVALID;
+    return ::GetPixel(dc_, x, y);
+  }
+  // The colour at (x, y) when every pixel within `reach` of it has it too.
+  COLORREF FlatAt(int x, int y, int reach) const {
+    const COLORREF colour = At(x, y);
+    for (int dy = -reach; dy <= reach; ++dy) {
+      for (int dx = -reach; dx <= reach; ++dx) {
+        if (At(x + dx, y + dy) != colour) return CLR_INVALID;
+      }
+    }
+    return colour;
+  }
+
+ private:
+  HBITMAP bitmap_;
+  HDC dc_;
+  HGDIOBJ previous_ = nullptr;
+  int width_ = 0;
+  int height_ = 0;
+};
+
+// Pixels around a point that a resampling filter takes in: four each way
+// covers a bicubic enlargement and the area averaged by any shrink to half or more.
+constexpr int kFilterReach = 4;
+
+}  // namespace
+
+Look LauncherLook(const std::wstring& folder, int dpi) {
   Look look;
-  const std::wstring file = folder + L"\\ui\\marovex\\MAIN.bmp";
-  const auto bitmap = static_cast<HBITMAP>(::LoadImageW(nullptr, file.c_str(), IMAGE_BITMAP, 0, 0,
-                                                        LR_LOADFROMFILE | LR_CREATEDIBSECTION));
-  if (!bitmap) return look;
-  const HDC dc = ::CreateCompatibleDC(nullptr);
-  const HGDIOBJ previous = ::SelectObject(dc, bitmap);
+  const std::wstring skin = folder + L"\\ui\\marovex\\";
+  const FilePixels normal(skin + L"MAIN.bmp");
+  if (normal.Width() <= 0) return look;
+  std::vector<char> bytes;
+  const std::wstring scaledFile =
+      skin_files::ReadScaledFile(skin, "MAIN.bmp", {normal.Width(), normal.Height()}, dpi, bytes);
+  std::optional<FilePixels> scaled;
+  if (!scaledFile.empty()) scaled.emplace(scaledFile);
+  const FilePixels& source = scaled ? *scaled : normal;
+  // The picture as shown: its 100 % size scaled.
+  const int shownWidth = marovex::ScaleLength(normal.Width(), dpi);
+  const int shownHeight = marovex::ScaleLength(normal.Height(), dpi);
+  const bool resampled = source.Width() != shownWidth || source.Height() != shownHeight;
+  const marovex::Box panel = marovex::ScaleBox(marovex::kLauncherControls.front().box, dpi);
   const COLORREF face = ::GetSysColor(COLOR_BTNFACE);
-  for (const POINT point : kBackgroundPoints) {
-    // The background panel lies two rows above the client area.
-    const COLORREF colour = ::GetPixel(dc, point.x, point.y + 2);
+  for (const POINT design : kBackgroundPoints) {
+    const POINT point{marovex::ScaleLength(design.x, dpi), marovex::ScaleLength(design.y, dpi)};
+    // The point in the shown picture, then in the file it is made from.
+    const int x = point.x - panel.left;
+    const int y = point.y - panel.top;
+    const COLORREF colour = resampled
+                                ? source.FlatAt(x * source.Width() / shownWidth,
+                                                y * source.Height() / shownHeight, kFilterReach)
+                                : source.At(x, y);
     if (colour != CLR_INVALID && colour != face) {
       look.points.push_back(point);
       look.colours.push_back(colour);
     }
   }
-  ::SelectObject(dc, previous);
-  ::DeleteDC(dc);
-  ::DeleteObject(bitmap);
   return look;
 }
 
-Look ButtonFaceLook() {
+Look ButtonFaceLook(int dpi) {
   Look look;
   for (const POINT point : kBackgroundPoints) {
-    look.points.push_back(point);
+    look.points.push_back({marovex::ScaleLength(point.x, dpi), marovex::ScaleLength(point.y, dpi)});
     look.colours.push_back(::GetSysColor(COLOR_BTNFACE));
   }
   return look;

@@ -16,12 +16,16 @@ struct Look {
   std::vector<COLORREF> colours;
 };
 
-// The launcher's background: pixels of the skin's MAIN.bmp in the launcher's
-// `folder` where no control covers it and it differs from the button face, so
-// that a window that is up but not yet painted does not show it.
-Look LauncherLook(const std::wstring& folder);
-// A window filled with the button face, the bare window's background.
-Look ButtonFaceLook();
+// The launcher's background at `dpi`: pixels of the skin's MAIN.bmp in the
+// launcher's `folder` where no control covers it and it differs from the button
+// face, so that a window that is up but not yet painted does not show it. At a
+// scale the points are scaled and the colours are those of the picture the
+// launcher shows there: its scaled file for that DPI (skin_files.h) read at the
+// point, or, when the launcher resamples it, only points amid pixels of one
+// colour, which any resampling keeps.
+Look LauncherLook(const std::wstring& folder, int dpi);
+// A window filled with the button face, the bare window's background, at `dpi`.
+Look ButtonFaceLook(int dpi);
 
 // Whether every point of `look` shows its colour on the screen, with the points
 // taken relative to `origin` (screen coordinates).

@@ -40,16 +40,16 @@ std::wstring MarksFile() {
 
 }  // namespace
 
-StartTarget LauncherTarget(const std::wstring& exe) {
-  return {exe, L"TForm1", LauncherLook(FolderOf(exe))};
+StartTarget LauncherTarget(const std::wstring& exe, int dpi) {
+  return {exe, L"TForm1", LauncherLook(FolderOf(exe), dpi)};
 }
 
-StartTarget BareTarget(const std::wstring& exe) {
-  return {exe, L"BareWindow", ButtonFaceLook()};
+StartTarget BareTarget(const std::wstring& exe, int dpi) {
+  return {exe, L"BareWindow", ButtonFaceLook(dpi)};
 }
 
-StartTarget FloorTarget(const std::wstring& exe) {
-  return {exe, L"FloorWindow", ButtonFaceLook()};
+StartTarget FloorTarget(const std::wstring& exe, int dpi) {
+  return {exe, L"FloorWindow", ButtonFaceLook(dpi)};
 }
 
 bool StartInItsFolder(const std::wstring& exe, PROCESS_INFORMATION& info) {

@@ -26,11 +26,12 @@ struct StartTarget {
   Look look;                   // how it looks once painted
 };
 
-// The shipped launcher (TForm1), its benchmark build, and the bare window.
-StartTarget LauncherTarget(const std::wstring& exe);
-StartTarget BareTarget(const std::wstring& exe);
+// The shipped launcher (TForm1), its benchmark build, and the bare window, as
+// they look painted on a screen at `dpi`.
+StartTarget LauncherTarget(const std::wstring& exe, int dpi);
+StartTarget BareTarget(const std::wstring& exe, int dpi);
 // The floor program (floor_window.cpp): painted like the bare window.
-StartTarget FloorTarget(const std::wstring& exe);
+StartTarget FloorTarget(const std::wstring& exe, int dpi);
 
 // Starts `exe` as a shortcut would, its own folder the current one; false (and
 // a line on stderr) when it cannot be started.

@@ -4,20 +4,30 @@
 // button face), with each one's peak working set; then where the launcher's own
 // time goes, from the marks of its benchmark build.
 //
-//   startup_bench warm LAUNCHER.exe BARE.exe MARKED.exe FLOOR.exe RUNS
+//   startup_bench warm LAUNCHER.exe BARE.exe MARKED.exe FLOOR.exe RUNS [DPI [OUT.txt]]
 //       RUNS alternating starts each in this Wine session, the breakdown, the
 //       hover latency, then the tool-start benchmark (tool_bench.h). FLOOR is
 //       the bare window doing only the work the launcher's start may not
-//       leave out (floor_window.cpp).
-//   startup_bench starts LAUNCHER.exe BARE.exe MARKED.exe FLOOR.exe RUNS
+//       leave out (floor_window.cpp). The samples also go to OUT.txt, as lines
+//       of `sample`.
+//   startup_bench starts LAUNCHER.exe BARE.exe MARKED.exe FLOOR.exe RUNS [DPI [OUT.txt]]
 //       the same without the hover and tool-start figures.
-//   startup_bench sample launcher|bare|marked|floor EXE
+//   startup_bench sample launcher|bare|marked|floor EXE [DPI]
 //       one start, printed as one line "KIND visible painted peak stage=ms ...";
 //       scripts/bench.sh runs each in a fresh Wine server.
-//   startup_bench summary SAMPLES.txt
+//   startup_bench summary SAMPLES.txt [DPI]
 //       the figures of such lines.
+//   startup_bench compare TITLE SKIN_FOLDER DPI=SAMPLES.txt...
+//       the launcher's painted time over the floor's at each DPI, side by side,
+//       and each program's peak working set against the launcher's budget at
+//       that DPI (skin_budget.h).
+// DPI (96 when not given) is the screen's in the Wine session: the programs
+// are watched for their look at that scale, and a session at another DPI is
+// refused.
 
 #include "hover_bench.h"
+#include "plain_window.h"
+#include "skin_budget.h"
 #include "start_sample.h"
 #include "statistics.h"
 #include "tool_bench.h"
@@ -59,8 +69,8 @@ void PrintRow(const wchar_t* name, const Spread& launcher, const Spread& bare,
                bare.upper, unit, bare.median > 0 ? launcher.median / bare.median : 0.0);
 }
 
-void PrintStarts(const wchar_t* title, const Samples& samples) {
-  std::wprintf(L"%ls: %zu launcher and %zu bare-window starts, alternating\n", title,
+void PrintStarts(const wchar_t* title, int dpi, const Samples& samples) {
+  std::wprintf(L"%ls, %d dpi: %zu launcher and %zu bare-window starts, alternating\n", title, dpi,
                samples.launcher.size(), samples.bare.size());
   std::wprintf(L"  %-20ls %-30ls  %-30ls   ratio\n", L"median [quartiles]", L"launcher",
                L"bare window");
@@ -76,6 +86,8 @@ void PrintStarts(const wchar_t* title, const Samples& samples) {
            FieldSpread(samples.bare, &StartSample::visible), L"ms");
   PrintRow(L"floor painted", FieldSpread(samples.floor, &StartSample::painted),
            FieldSpread(samples.bare, &StartSample::painted), L"ms");
+  PrintRow(L"floor peak w. set", FieldSpread(samples.floor, &StartSample::peakMegabytes),
+           FieldSpread(samples.bare, &StartSample::peakMegabytes), L"MB");
 }
 
 // A program's stages, each from the previous one; the last from its last mark
@@ -105,16 +117,35 @@ void PrintBreakdown(const wchar_t* whose, const std::vector<StartSample>& marked
                total.upper);
 }
 
-StartTarget TargetOf(const std::string& kind, const std::wstring& exe) {
-  if (kind == "bare") return BareTarget(exe);
-  if (kind == "floor") return FloorTarget(exe);
-  return LauncherTarget(exe);
+StartTarget TargetOf(const std::string& kind, const std::wstring& exe, int dpi) {
+  if (kind == "bare") return BareTarget(exe, dpi);
+  if (kind == "floor") return FloorTarget(exe, dpi);
+  return LauncherTarget(exe, dpi);
+}
+
+// Whether the programs this one starts see `dpi`: Wine gives each process the
+// setting as it was when it started, and this one started after the setting.
+bool SessionIsAt(int dpi) {
+  const int actual = plain_window::ScreenDpi();
+  if (actual == dpi) return true;
+  std::fwprintf(stderr, L"the Wine session is at %d dpi, not %d\n", actual, dpi);
+  return false;
+}
+
+// Appends `sample` of `kind` to `out` as a line of `sample`'s output.
+void WriteSample(std::ofstream& out, const char* kind, const StartSample& sample) {
+  if (out) out << kind << ' ' << FormatSample(sample) << '\n';
 }
 
 int Warm(const std::wstring& launcher, const std::wstring& bare, const std::wstring& marked,
-         const std::wstring& floor, int runs, bool startsOnly) {
-  const StartTarget targets[4] = {LauncherTarget(launcher), BareTarget(bare),
-                                  LauncherTarget(marked), FloorTarget(floor)};
+         const std::wstring& floor, int runs, bool startsOnly, int dpi,
+         const std::wstring& samplesFile) {
+  if (!SessionIsAt(dpi)) return 1;
+  const StartTarget targets[4] = {LauncherTarget(launcher, dpi), BareTarget(bare, dpi),
+                                  LauncherTarget(marked, dpi), FloorTarget(floor, dpi)};
+  const char* const kinds[4] = {"launcher", "bare", "marked", "floor"};
+  std::ofstream out;
+  if (!samplesFile.empty()) out.open(std::filesystem::path(samplesFile));
   Samples samples;
   std::vector<StartSample>* lists[4] = {&samples.launcher, &samples.bare, &samples.marked,
                                         &samples.floor};
@@ -127,19 +158,21 @@ int Warm(const std::wstring& launcher, const std::wstring& bare, const std::wstr
         std::fwprintf(stderr, L"no painted window from %ls\n", targets[which].exe.c_str());
         return 1;
       }
+      WriteSample(out, kinds[which], sample);
       lists[which]->push_back(sample);
     }
   }
-  PrintStarts(L"start-up, warm Wine session", samples);
+  PrintStarts(L"start-up, warm Wine session", dpi, samples);
   PrintBreakdown(L"the launcher's (benchmark build)", samples.marked);
   PrintBreakdown(L"the bare window's", samples.bare);
   PrintBreakdown(L"the floor's", samples.floor);
   if (startsOnly) return 0;
-  if (!RunHoverBenchmark(launcher, 20)) return 1;
+  if (!RunHoverBenchmark(launcher, dpi, 20)) return 1;
   return RunToolBenchmark(launcher, std::max(20, runs)) ? 0 : 1;
 }
 
-int Sample(const std::string& kind, const std::wstring& exe) {
+int Sample(const std::string& kind, const std::wstring& exe, int dpi) {
+  if (!SessionIsAt(dpi)) return 1;
   // A new session's keeper (cmake/wine-session.sh) starts beside this program:
   // the start is measured once it is up, not while it competes.
   const double start = NowMilliseconds();
@@ -147,7 +180,7 @@ int Sample(const std::string& kind, const std::wstring& exe) {
     ::Sleep(10);
   }
   StartSample sample;
-  if (!MeasureStart(TargetOf(kind, exe), sample)) {
+  if (!MeasureStart(TargetOf(kind, exe, dpi), sample)) {
     std::fwprintf(stderr, L"no painted window from %ls\n", exe.c_str());
     return 1;
   }
@@ -155,7 +188,7 @@ int Sample(const std::string& kind, const std::wstring& exe) {
   return 0;
 }
 
-int Summary(const std::wstring& file) {
+Samples ReadSamples(const std::wstring& file) {
   std::ifstream in{std::filesystem::path(file)};
   Samples samples;
   std::string kind, rest;
@@ -164,14 +197,68 @@ int Summary(const std::wstring& file) {
     std::vector<StartSample>* list = samples.Of(kind);
     if (list && ParseSample(rest, sample)) list->push_back(sample);
   }
+  return samples;
+}
+
+int Summary(const std::wstring& file, int dpi) {
+  const Samples samples = ReadSamples(file);
   if (samples.launcher.empty() || samples.bare.empty()) {
     std::fwprintf(stderr, L"no samples in %ls\n", file.c_str());
     return 1;
   }
-  PrintStarts(L"start-up, a fresh Wine server for every start", samples);
+  PrintStarts(L"start-up, a fresh Wine server for every start", dpi, samples);
   PrintBreakdown(L"the launcher's (benchmark build)", samples.marked);
   PrintBreakdown(L"the bare window's", samples.bare);
   PrintBreakdown(L"the floor's", samples.floor);
+  return 0;
+}
+
+// The launcher against its floor at each DPI, side by side: the painted ratio
+// and how far it moved from the first DPI's; then the peak working sets
+// against the budget at each DPI.
+int Compare(const std::wstring& title, const std::wstring& skinFolder,
+            const std::vector<std::pair<int, std::wstring>>& files) {
+  std::vector<std::pair<int, Samples>> runs;
+  for (const auto& [dpi, file] : files) {
+    runs.emplace_back(dpi, ReadSamples(file));
+    if (runs.back().second.launcher.empty() || runs.back().second.floor.empty()) {
+      std::fwprintf(stderr, L"no launcher and floor samples in %ls\n", file.c_str());
+      return 1;
+    }
+  }
+  std::wprintf(L"%ls, by display scale (medians, ms):\n", title.c_str());
+  std::wprintf(L"  %5ls %10ls %10ls %9ls %10ls %10ls %9ls %11ls\n", L"dpi", L"visible", L"floor",
+               L"visible/", L"painted", L"floor", L"painted/", L"change from");
+  std::wprintf(L"  %5ls %10ls %10ls %9ls %10ls %10ls %9ls %8d dpi\n", L"", L"", L"visible",
+               L"floor", L"", L"painted", L"floor", runs.front().first);
+  double firstRatio = 0;
+  for (const auto& [dpi, samples] : runs) {
+    const double visible = FieldSpread(samples.launcher, &StartSample::visible).median;
+    const double floorVisible = FieldSpread(samples.floor, &StartSample::visible).median;
+    const double painted = FieldSpread(samples.launcher, &StartSample::painted).median;
+    const double floorPainted = FieldSpread(samples.floor, &StartSample::painted).median;
+    const double ratio = floorPainted > 0 ? painted / floorPainted : 0;
+    if (&samples == &runs.front().second) firstRatio = ratio;
+    std::wprintf(L"  %5d %10.1f %10.1f %9.2f %10.1f %10.1f %9.2f %+11.2f\n", dpi, visible,
+                 floorVisible, floorVisible > 0 ? visible / floorVisible : 0, painted, floorPainted,
+                 ratio, ratio - firstRatio);
+  }
+  std::wprintf(
+      L"  peak working set (medians, MB) and the launcher's budget: the bare window's\n"
+      L"  + the skin's pictures decoded at that scale + the largest picture file read"
+      L" + 1 MB\n");
+  std::wprintf(L"  %5ls %10ls %10ls %10ls %10ls %10ls %10ls %10ls\n", L"dpi", L"launcher", L"bare",
+               L"floor", L"decoded", L"largest", L"budget", L"left");
+  for (const auto& [dpi, samples] : runs) {
+    const double launcher = FieldSpread(samples.launcher, &StartSample::peakMegabytes).median;
+    const double bare = FieldSpread(samples.bare, &StartSample::peakMegabytes).median;
+    const double floor = FieldSpread(samples.floor, &StartSample::peakMegabytes).median;
+    const SkinBudget skin = SkinBudgetAt(skinFolder, dpi);
+    const double budget = bare + skin.decodedMegabytes + skin.largestFileMegabytes + 1.0;
+    std::wprintf(L"  %5d %10.2f %10.2f %10.2f %10.2f %10.2f %10.2f %10.2f\n", dpi, launcher, bare,
+                 floor, skin.decodedMegabytes, skin.largestFileMegabytes, budget,
+                 budget - launcher);
+  }
   return 0;
 }
 
@@ -185,15 +272,28 @@ std::string Narrow(const wchar_t* text) {
 
 int wmain(int argc, wchar_t** argv) {
   const std::string mode = argc > 1 ? Narrow(argv[1]) : "";
+  const auto dpiAt = [&](int index) { return argc > index ? _wtoi(argv[index]) : 96; };
   if ((mode == "warm" || mode == "starts") && argc > 6) {
-    return Warm(argv[2], argv[3], argv[4], argv[5], std::max(1, _wtoi(argv[6])), mode == "starts");
+    return Warm(argv[2], argv[3], argv[4], argv[5], std::max(1, _wtoi(argv[6])), mode == "starts",
+                dpiAt(7), argc > 8 ? argv[8] : L"");
   }
-  if (mode == "sample" && argc > 3) return Sample(Narrow(argv[2]), argv[3]);
-  if (mode == "summary" && argc > 2) return Summary(argv[2]);
-  std::fwprintf(
-      stderr,
-      L"usage: startup_bench warm|starts LAUNCHER.exe BARE.exe MARKED.exe FLOOR.exe RUNS\n"
-      L"       startup_bench sample launcher|bare|marked|floor EXE\n"
-      L"       startup_bench summary SAMPLES.txt\n");
+  if (mode == "sample" && argc > 3) return Sample(Narrow(argv[2]), argv[3], dpiAt(4));
+  if (mode == "summary" && argc > 2) return Summary(argv[2], dpiAt(3));
+  if (mode == "compare" && argc > 4) {
+    std::vector<std::pair<int, std::wstring>> files;
+    for (int i = 4; i < argc; ++i) {
+      const std::wstring argument = argv[i];
+      const size_t equals = argument.find(L'=');
+      if (equals == std::wstring::npos) return 2;
+      files.emplace_back(_wtoi(argument.substr(0, equals).c_str()), argument.substr(equals + 1));
+    }
+    return Compare(argv[2], argv[3], files);
+  }
+  std::fwprintf(stderr,
+                L"usage: startup_bench warm|starts LAUNCHER.exe BARE.exe MARKED.exe FLOOR.exe RUNS"
+                L" [DPI [OUT.txt]]\n"
+                L"       startup_bench sample launcher|bare|marked|floor EXE [DPI]\n"
+                L"       startup_bench summary SAMPLES.txt [DPI]\n"
+                L"       startup_bench compare TITLE SKIN_FOLDER DPI=SAMPLES.txt...\n");
   return 2;
 }

@@ -7,6 +7,7 @@
 // or the picture changes.
 
 #include "core/display_scale.h"
+#include "ui/bench_marks.h"
 #include "ui/picture.h"
 
 #include <string>
@@ -45,6 +46,8 @@ class PictureSlot {
       } catch (...) {
         // Without memory for the scaled picture the unscaled one is shown.
       }
+      // The launcher's first from a file is its background's, in its first paint.
+      if (!picture.SourceFile().empty()) BenchMark("first skin picture scaled");
     }
     return scaled_.Empty() ? picture : scaled_;
   }
