@@ -17,13 +17,18 @@ BufferedPaint::~BufferedPaint() {
 }
 
 void BufferedPaint::Draw(const std::function<void(HDC, const RECT&)>& draw) {
-  // Pixels in one band: a quarter of a megabyte.
+  // Pixels in one band: a quarter of a megabyte at 96 dpi, as many bands
+  // at every scale (each band draws everything that crosses it again).
   constexpr int kBandPixels = 64 * 1024;
   RECT area{};
   if (!::IntersectRect(&area, &paint_.rcPaint, &client_)) return;
   const int width = static_cast<int>(area.right - area.left);
   const int height = static_cast<int>(area.bottom - area.top);
-  const int rows = std::clamp(kBandPixels / width, 1, height);
+  const int dpi = static_cast<int>(DpiOfWindow(window_));
+  const int bandPixels = std::max(
+      kBandPixels, marovex::MulDivRound(marovex::MulDivRound(kBandPixels, dpi, marovex::kDesignDpi),
+                                        dpi, marovex::kDesignDpi));
+  const int rows = std::clamp(bandPixels / width, 1, height);
   const OwnedMemoryDc memory(::CreateCompatibleDC(paint_.hdc));
   const OwnedBitmap band(::CreateCompatibleBitmap(paint_.hdc, width, rows));
   if (!memory || !band) {
