@@ -32,12 +32,13 @@ std::vector<std::uint32_t> PixelsIn(const DecodedBitmap& picture, const Box& are
   pixels.reserve(static_cast<std::size_t>(area.width) * static_cast<std::size_t>(area.height));
   for (int y = area.top; y < area.top + area.height; ++y) {
     for (int x = area.left; x < area.left + area.width; ++x) {
-      const bool inside = x >= 0 && y >= 0 && x < picture.width && y < picture.height;
-      pixels.push_back(inside ? picture.pixels[static_cast<std::size_t>(y) *
-                                                   static_cast<std::size_t>(picture.width) +
-                                               static_cast<std::size_t>(x)] &
-                                    0xFFFFFF
-                              : kBackgroundFillRgb);
+      if (x < 0 || y < 0 || x >= picture.width || y >= picture.height) {
+        pixels.push_back(kBackgroundFillRgb);
+        continue;
+      }
+      const std::size_t at = static_cast<std::size_t>(y) * static_cast<std::size_t>(picture.width) +
+                             static_cast<std::size_t>(x);
+      pixels.push_back(picture.pixels[at] & 0xFFFFFF);
     }
   }
   return pixels;
