@@ -58,10 +58,6 @@ std::function<std::uint32_t(int, int)> Painted(std::uint32_t ground, std::vector
   };
 }
 
-std::string Bytes(const std::vector<std::uint8_t>& bytes) {
-  return std::string(bytes.begin(), bytes.end());
-}
-
 // A finding as "code", or for a contrast finding "code control colour ratio".
 std::string Seen(const Finding& finding) {
   if (!finding.code.ends_with("-contrast")) return finding.code;
@@ -89,9 +85,13 @@ std::vector<std::string> Then(std::vector<std::string> first,
   return first;
 }
 
+// MAIN.bmp's bytes, made when its case runs: a test program started for one
+// test makes the table's cases, not all their pictures.
+using MakePicture = std::function<std::vector<std::uint8_t>()>;
+
 struct ContrastCase {
   const char* name;
-  std::string bytes;  // MAIN.bmp
+  MakePicture picture;
   std::vector<std::string> expected;
 };
 
@@ -99,15 +99,19 @@ void PrintTo(const ContrastCase& c, std::ostream* out) {
   *out << c.name;
 }
 
-std::string Full(std::function<std::uint32_t(int, int)> colourAt) {
-  return Bytes(checktest::Picture(681, 521, std::move(colourAt)));
+MakePicture Sized(int width, int height, std::function<std::uint32_t(int, int)> colourAt) {
+  return [=] { return checktest::Picture(width, height, colourAt); };
+}
+
+MakePicture Full(std::function<std::uint32_t(int, int)> colourAt) {
+  return Sized(681, 521, std::move(colourAt));
 }
 
 class ContrastTest : public ::testing::TestWithParam<ContrastCase> {};
 
 TEST_P(ContrastTest, WarnsWhereATextReadsBelowFourAndAHalf) {
   const ContrastCase& c = GetParam();
-  const auto bytes = std::vector<std::uint8_t>(c.bytes.begin(), c.bytes.end());
+  const std::vector<std::uint8_t> bytes = c.picture();
   std::vector<std::string> seen;
   for (const Finding& f : marovex::CheckSkinPicture("ui/marovex/MAIN.bmp", Background(), bytes)) {
     EXPECT_EQ(f.path, "ui/marovex/MAIN.bmp");
@@ -180,17 +184,17 @@ INSTANTIATE_TEST_SUITE_P(
         // Beyond a small picture the panel shows white, and white is counted:
         // the header's eight dark columns (168 pixels) are under a tenth of its
         // box, and the links read on white.
-        ContrastCase{"SmallPictureCountsWhite",
-                     Bytes(checktest::Picture(200, 521, Painted(kDark, {}))),
+        ContrastCase{"SmallPictureCountsWhite", Sized(200, 521, Painted(kDark, {})),
                      Then({"picture-too-small"}, RedLinks("3.9"))},
         ContrastCase{
-            "ShortPictureUnderTheHeaderOnly",
-            Bytes(checktest::Picture(681, 100, Painted(kDark, {}))),
+            "ShortPictureUnderTheHeaderOnly", Sized(681, 100, Painted(kDark, {})),
             Then({"picture-too-small", "low-text-contrast lb_Header black 2.0"}, RedLinks("3.9"))},
-        ContrastCase{"AlphaIgnored", Bytes(checktest::Bitmap(681, 521, 32, 128)),
+        ContrastCase{"AlphaIgnored", [] { return checktest::Bitmap(681, 521, 32, 128); },
                      Then({"alpha-ignored"}, RedLinks("3.5"))},
         // A picture that does not decode has its own finding and nothing to measure.
-        ContrastCase{"Broken", "BM not really", {"invalid-bitmap"}}),
+        ContrastCase{"Broken",
+                     [] { return std::vector<std::uint8_t>{'B', 'M', ' ', 'n', 'o'}; },
+                     {"invalid-bitmap"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 std::vector<std::uint8_t> DarkHeader() {
