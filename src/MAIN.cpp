@@ -7,6 +7,7 @@
 #include "ui/bench_marks.h"
 #include "ui/error.h"
 #include "ui/launcher_fonts.h"
+#include "ui/paint.h"
 #include "win32/display_dpi.h"
 #include "win32/module_path.h"
 #include "win32/program_icon.h"
@@ -222,7 +223,8 @@ void TForm1::CreateControls() {
   // The background first (the table's first row): every other control lies on it.
   const int dpi = Dpi();
   const marovex::LauncherControl& background = marovex::kLauncherControls.front();
-  suiImagePanel1.Create(Handle(), BoundsOf(background.box, dpi), RGB(255, 255, 255));
+  suiImagePanel1.Create(Handle(), BoundsOf(background.box, dpi),
+                        ui::ColourRefOf(marovex::kBackgroundFillRgb));
   suiImagePanel1.SetDpi(dpi);
   suiImagePanel1.SetPlainInHighContrast(true);
   const HWND panel = suiImagePanel1.Handle();

@@ -5,6 +5,7 @@
 // against. Plain data, no Windows types.
 
 #include <array>
+#include <cstdint>
 #include <string_view>
 
 namespace marovex {
@@ -85,6 +86,34 @@ consteval const LauncherControl& LauncherControlNamed(std::string_view name) {
   }
   throw "no launcher control of that name";
 }
+
+// Where a link's caption may run: from its left edge up to the next control of
+// its row, or to the window's right edge (no neighbour). Links size themselves
+// to their captions, so a caption that fits lies within this width.
+struct LinkRoom {
+  int width;
+  std::string_view neighbour;  // empty: the window's right edge
+};
+
+constexpr LinkRoom LinkRoomOf(const LauncherControl& link) {
+  LinkRoom room{kLauncherClientWidth - link.box.left, {}};
+  for (const LauncherControl& other : kLauncherControls) {
+    const bool sameRow = other.box.top < link.box.top + link.box.height &&
+                         link.box.top < other.box.top + other.box.height;
+    const int gap = other.box.left - link.box.left;
+    if (sameRow && gap > 0 && gap < room.width) room = {gap, other.name};
+  }
+  return room;
+}
+
+// The colours of the texts outside high contrast, 0xRRGGBB. The header and the
+// description take the system's window text, black unless a colour scheme
+// changes it; the links keep their own.
+inline constexpr std::uint32_t kDefaultWindowTextRgb = 0x000000;
+inline constexpr std::uint32_t kLinkRgb = 0x0000FF;
+inline constexpr std::uint32_t kPointedLinkRgb = 0xFF0000;  // while the pointer is on it
+// What the background panel shows where its picture does not reach.
+inline constexpr std::uint32_t kBackgroundFillRgb = 0xFFFFFF;
 
 // Fonts at 96 dots per inch (the window does not scale): LOGFONT heights and weights.
 struct LayoutFont {

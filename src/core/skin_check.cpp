@@ -2,6 +2,7 @@
 
 #include "core/bitmap_decoder.h"
 #include "core/display_scale.h"
+#include "core/skin_contrast.h"
 
 #include <optional>
 
@@ -73,6 +74,10 @@ std::vector<Finding> PictureFindings(const std::string& path, const SkinPicture&
     findings.push_back({path, 0, Severity::kWarning, "alpha-ignored",
                         "32-bit picture with an alpha channel: the launcher draws it opaque, "
                         "ignoring the alpha"});
+  }
+  if (control.kind == ControlKind::kBackground) {
+    std::vector<Finding> contrast = TextContrastFindings(path, *bitmap);
+    findings.insert(findings.end(), contrast.begin(), contrast.end());
   }
   return findings;
 }

@@ -2,9 +2,10 @@
 
 // Checks a skin folder ("ui/marovex/") against what the launcher loads from it:
 // the pictures of kSkinPictures, decoded by the launcher's own strict decoder and
-// measured against the boxes they are drawn into, and the larger pictures for the
-// display scales beside them ("MAIN.scale-200.bmp"), each of which must decode
-// and be exactly its 100 % picture's size at its scale.
+// measured against the boxes they are drawn into, the background measured for
+// the contrast of the texts drawn on it (skin_contrast.h), and the larger
+// pictures for the display scales beside them ("MAIN.scale-200.bmp"), each of
+// which must decode and be exactly its 100 % picture's size at its scale.
 
 #include "core/file_contents.h"
 #include "core/finding.h"

@@ -7,25 +7,6 @@
 namespace marovex {
 namespace {
 
-// Where a link caption may run before it reaches the next control of its row,
-// and that control's name (empty: the window's right edge), at 96 dpi. Scaling
-// keeps the order of edges, so the neighbour is the same at every scale.
-struct Room {
-  int width;
-  std::string_view neighbour;
-};
-
-Room RoomRightOf(const LauncherControl& link) {
-  Room room{kLauncherClientWidth - link.box.left, {}};
-  for (const LauncherControl& other : kLauncherControls) {
-    const bool sameRow = other.box.top < link.box.top + link.box.height &&
-                         link.box.top < other.box.top + other.box.height;
-    const int gap = other.box.left - link.box.left;
-    if (sameRow && gap > 0 && gap < room.width) room = {gap, other.name};
-  }
-  return room;
-}
-
 const LauncherControl* ControlNamed(std::string_view name) {
   for (const LauncherControl& control : kLauncherControls) {
     if (control.name == name) return &control;
@@ -38,7 +19,8 @@ const LauncherControl* ControlNamed(std::string_view name) {
 using Reasons = std::vector<std::string>;
 
 Reasons LinkReasons(const LauncherControl& link, const TextExtent& extent, int dpi) {
-  const Room room = RoomRightOf(link);
+  // The neighbour is the same at every scale: scaling keeps the order of edges.
+  const LinkRoom room = LinkRoomOf(link);
   // Both ends are edges of the window's layout, each scaled on its own.
   const int width = ScaleLength(link.box.left + room.width, dpi) - ScaleLength(link.box.left, dpi);
   if (extent.width <= width) return {};

@@ -6,9 +6,15 @@
 
 #include <windows.h>
 
+#include <cstdint>
 #include <functional>
 
 namespace ui {
+
+// A colour of the core's tables, 0xRRGGBB, as GDI takes it.
+constexpr COLORREF ColourRefOf(std::uint32_t rgb) {
+  return RGB((rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF);
+}
 
 // WM_PAINT drawn off screen, so nothing flickers: the part to be painted is
 // drawn a band of rows at a time into a small buffer, each band copied to the

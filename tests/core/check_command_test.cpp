@@ -51,6 +51,47 @@ std::string Source(const char* relative) {
   return (fs::path(MAROVEX_SOURCE_DIR) / relative).string();
 }
 
+// What the sample skin is told: its link row, (226, 232, 241), gives the links'
+// pointed-at red 3.2 : 1 (pure red reads 4 : 1 at best, on white); black text
+// and the blue links read well. One warning a link, with its row.
+constexpr const char* kSampleRedLinks[][2] = {{"lb_about", "260-317"},
+                                              {"lb_Help", "318-381"},
+                                              {"lb_checknew", "382-474"},
+                                              {"lb_www", "496-680"}};
+constexpr int kSampleSkinWarnings = 4;
+
+std::string RedLinkMessage(const char* link, const char* columns) {
+  return std::string("the background under ") + link +
+         " gives the link's red (while pointed at) 3.2 : 1 (x " + columns +
+         ", y 496-508 of the picture); links need 4.5 : 1, and keep their colours on any "
+         "background";
+}
+
+// The sample skin's findings as lines, its MAIN.bmp named `main`.
+std::string SampleSkinLines(const std::string& main) {
+  std::string lines;
+  for (const auto& [link, columns] : kSampleRedLinks)
+    lines += main + ": warning: " + RedLinkMessage(link, columns) + " [low-link-contrast]\n";
+  return lines;
+}
+
+// The sample skin's findings as JSON objects, each on a line of its own after a comma.
+std::string SampleSkinJson(const std::string& main) {
+  std::string objects;
+  for (const auto& [link, columns] : kSampleRedLinks) {
+    objects += ",\n  {\"path\": \"" + main +
+               "\", \"line\": null, \"severity\": \"warning\", \"code\": \"low-link-contrast\", "
+               "\"message\": \"" +
+               RedLinkMessage(link, columns) + "\"}";
+  }
+  return objects;
+}
+
+std::string Summary(int errors, int warnings) {
+  return "marovex-check: " + std::to_string(errors) + (errors == 1 ? " error, " : " errors, ") +
+         std::to_string(warnings) + (warnings == 1 ? " warning" : " warnings") + "\n";
+}
+
 class CheckCommandTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -74,12 +115,15 @@ class CheckCommandTest : public ::testing::Test {
   fs::path root_;
 };
 
-TEST_F(CheckCommandTest, ShippedSetsCheckClean) {
+// No errors, and no warning beyond the red links' that every skin is told.
+TEST_F(CheckCommandTest, ShippedSetsHaveNoErrorsAndOnlyTheRedLinksWarnings) {
+  const std::string main =
+      (fs::path(Source("data/ui/marovex")) / "MAIN.bmp").lexically_normal().string();
   for (const char* lang : {"data/lang", "data/lang.zh-CN"}) {
     const check::Result result =
         Check({"--lang", Source(lang), "--skin", Source("data/ui/marovex")});
     EXPECT_EQ(result.exitCode, check::kExitClean) << lang << "\n" << result.out;
-    EXPECT_EQ(result.out, "marovex-check: 0 errors, 0 warnings\n") << lang;
+    EXPECT_EQ(result.out, SampleSkinLines(main) + Summary(0, kSampleSkinWarnings)) << lang;
   }
   EXPECT_EQ(Check({Install()}).exitCode, check::kExitClean);
 }
@@ -94,14 +138,14 @@ TEST_F(CheckCommandTest, ErrorsAreLinesLikeACompilersThenASummary) {
   EXPECT_THAT(result.out, HasSubstr("[missing-key]\n"));
   EXPECT_THAT(result.out, HasSubstr(file + ":2: warning: key 'lbProductVersoin' in [main]"));
   EXPECT_THAT(result.out, HasSubstr("[unknown-key]\n"));
-  EXPECT_TRUE(result.out.ends_with("\nmarovex-check: 1 error, 1 warning\n")) << result.out;
+  EXPECT_TRUE(result.out.ends_with("\n" + Summary(1, 1 + kSampleSkinWarnings))) << result.out;
 }
 
 TEST_F(CheckCommandTest, WarningsAloneExitClean) {
   Write("install/lang/mediaplayer.txt", "");
   const check::Result result = Check({Install()});
   EXPECT_EQ(result.exitCode, check::kExitClean);
-  EXPECT_THAT(result.out, HasSubstr("marovex-check: 0 errors, 1 warning"));
+  EXPECT_THAT(result.out, HasSubstr(Summary(0, 1 + kSampleSkinWarnings)));
 }
 
 TEST_F(CheckCommandTest, ScaledPicturesAreWarningsThatNameTheirSizes) {
@@ -119,7 +163,7 @@ TEST_F(CheckCommandTest, ScaledPicturesAreWarningsThatNameTheirSizes) {
               HasSubstr(file + ": warning: picture for 200 % is 1360 x 1042 pixels where the "
                                "100 % picture's 681 x 521 make exactly 1362 x 1042"));
   EXPECT_THAT(result.out, HasSubstr("[scaled-picture-wrong-size]\n"));
-  EXPECT_TRUE(result.out.ends_with("\nmarovex-check: 0 errors, 1 warning\n")) << result.out;
+  EXPECT_TRUE(result.out.ends_with("\n" + Summary(0, 1 + kSampleSkinWarnings))) << result.out;
 }
 
 TEST_F(CheckCommandTest, MissingFoldersInsideTheInstallAreFindings) {
@@ -178,6 +222,8 @@ TEST_F(CheckCommandTest, JsonListsEveryFinding) {
   EXPECT_EQ(result.exitCode, check::kExitErrors);
   const std::string file =
       (fs::path(Install()) / "lang" / "version.txt").lexically_normal().string();
+  const std::string main =
+      (fs::path(Install()) / "ui" / "marovex" / "MAIN.bmp").lexically_normal().string();
   EXPECT_EQ(result.out,
             "[\n  {\"path\": \"" + file +
                 "\", \"line\": null, \"severity\": \"error\", \"code\": \"missing-key\", "
@@ -187,9 +233,36 @@ TEST_F(CheckCommandTest, JsonListsEveryFinding) {
                 file +
                 "\", \"line\": 2, \"severity\": \"warning\", \"code\": \"unknown-key\", "
                 "\"message\": \"key 'lbProductVersoin' in [main] is not read by the launcher; did "
-                "you mean 'lbProductVersion'?\"}\n]\n");
-  EXPECT_THAT(result.err, HasSubstr("1 error, 1 warning"));
-  EXPECT_EQ(Check({"--json", "--skin", Source("data/ui/marovex")}).out, "[]\n");
+                "you mean 'lbProductVersion'?\"}" +
+                SampleSkinJson(main) + "\n]\n");
+  EXPECT_THAT(result.err, HasSubstr(Summary(1, 1 + kSampleSkinWarnings)));
+  const std::string sampleMain =
+      (fs::path(Source("data/ui/marovex")) / "MAIN.bmp").lexically_normal().string();
+  EXPECT_EQ(Check({"--json", "--skin", Source("data/ui/marovex")}).out,
+            "[" + SampleSkinJson(sampleMain).substr(1) + "\n]\n");
+  EXPECT_EQ(Check({"--json", "--lang", Source("data/lang")}).out, "[]\n");
+}
+
+TEST_F(CheckCommandTest, ContrastWarningsInJson) {
+  const std::vector<std::uint8_t> darkHeader = checktest::Picture(681, 521, [](int x, int y) {
+    return x >= 192 && x <= 448 && y >= 88 && y <= 108 ? 0x404040u : checktest::kLightRgb;
+  });
+  Write("install/ui/marovex/MAIN.bmp", std::string(darkHeader.begin(), darkHeader.end()));
+  const check::Result result = Check({"--json", "--skin", (root_ / "install/ui/marovex").string()});
+  EXPECT_EQ(result.exitCode, check::kExitClean);
+  const std::string main =
+      (root_ / "install" / "ui" / "marovex" / "MAIN.bmp").lexically_normal().string();
+  EXPECT_TRUE(result.out.starts_with(
+      "[\n  {\"path\": \"" + main +
+      "\", \"line\": null, \"severity\": \"warning\", \"code\": \"low-text-contrast\", "
+      "\"message\": \"the background under lb_Header gives black text 2.0 : 1 (x 192-448, y "
+      "88-108 of the picture); texts need 4.5 : 1 (below it the launcher draws the text on a "
+      "plain backing)\"},\n"))
+      << result.out;
+  EXPECT_THAT(result.out, HasSubstr("\"code\": \"low-link-contrast\", \"message\": \"the "
+                                    "background under lb_www gives the link's red (while pointed "
+                                    "at) 3.5 : 1 (x 496-680, y 496-508 of the picture)"));
+  EXPECT_THAT(result.err, HasSubstr(Summary(0, 5)));
 }
 
 TEST_F(CheckCommandTest, SaysOnceThatTextFitIsNotChecked) {

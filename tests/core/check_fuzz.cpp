@@ -1,6 +1,7 @@
 // Feeds arbitrary bytes to marovex-check's parsing: as each language file, with
 // a text measure so that the fit checks run too, as each skin picture, and as
-// each picture's file for a display scale.
+// each picture's file for a display scale, the background measured for the
+// contrast of the texts on it.
 // Checks what must hold for every report. Input layout: one byte choosing the
 // file or picture (and for a picture, by its top bit, whether the bytes are its
 // 100 % file or a scaled one), then the file's bytes.
@@ -10,14 +11,20 @@
 #include "core/display_scale.h"
 #include "core/finding.h"
 #include "core/lang_check.h"
+#include "core/launcher_layout.h"
 #include "core/profile_reader.h"
 #include "core/skin_check.h"
+#include "core/skin_contrast.h"
 #include "core/utf8.h"
 
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <regex>
+#include <span>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -53,6 +60,32 @@ void RequireWellFormed(const std::vector<marovex::Finding>& findings, const std:
     Require(line.find('\n') == std::string::npos && line.find('\r') == std::string::npos);
   }
   Require(marovex::IsValidUtf8(marovex::FindingsJson(findings)));
+}
+
+// Texts lie only on the background, and what it does to them is a warning
+// with a ratio below 4.5 : 1. No pixel reads 4.5 : 1 against both the links'
+// blue and red, so on any background that decodes (`decoded`) each link is
+// warned of one of them.
+void RequireContrastFindings(const std::vector<marovex::Finding>& findings, bool decoded) {
+  static const std::regex ratio(" ([0-9]+)\\.([0-9]) : 1 \\(x [0-9]+-[0-9]+, y [0-9]+-[0-9]+ of");
+  std::vector<std::string> linksWarned;
+  for (const marovex::Finding& finding : findings) {
+    if (!finding.code.ends_with("-contrast")) continue;
+    Require(decoded && finding.severity == marovex::Severity::kWarning);
+    std::smatch said;
+    Require(std::regex_search(finding.message, said, ratio));
+    const int tenths = std::stoi(said[1].str()) * 10 + std::stoi(said[2].str());
+    Require(tenths >= 10 && tenths < 45);
+    if (finding.code == "low-link-contrast") linksWarned.push_back(finding.message);
+  }
+  if (!decoded) return;
+  for (const marovex::LauncherControl& control : marovex::kLauncherControls) {
+    if (control.kind != marovex::ControlKind::kLink) continue;
+    const std::string under = "under " + std::string(control.name) + " gives";
+    Require(std::any_of(linksWarned.begin(), linksWarned.end(), [&](const std::string& message) {
+      return message.find(under) != std::string::npos;
+    }));
+  }
 }
 
 }  // namespace
@@ -119,7 +152,33 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const marovex::SkinPicture& picture =
         marovex::kSkinPictures[(choice / 2) % marovex::kSkinPictures.size()];
     const std::string path = "ui/marovex/" + std::string(picture.file);
-    RequireWellFormed(marovex::CheckSkinPicture(path, picture, {data + 1, size - 1}), path);
+    const std::span<const std::uint8_t> file(data + 1, size - 1);
+    const auto findings = marovex::CheckSkinPicture(path, picture, file);
+    RequireWellFormed(findings, path);
+    const bool background = picture.file == "MAIN.bmp";
+    RequireContrastFindings(findings, background && marovex::DecodeBitmap(file));
+    // Few byte strings are bitmaps: the background's contrast is also checked
+    // on a picture made from the bytes, of any size up to larger than the window.
+    if (background && file.size() >= 2) {
+      marovex::DecodedBitmap made;
+      made.width = file[0] * 3;
+      made.height = file[1] * 3;
+      made.pixels.resize(static_cast<std::size_t>(made.width) * made.height);
+      // In blocks of 8 x 8 pixels, each of three bytes' colour.
+      for (int y = 0; y < made.height; ++y) {
+        for (int x = 0; x < made.width; x += 8) {
+          const std::size_t block = static_cast<std::size_t>(x / 8 + (y / 8) * 97) * 3;
+          std::uint32_t colour = 0;
+          for (std::size_t i = 0; i < 3; ++i)
+            colour = colour << 8 | file[(block + i) % file.size()];
+          const auto row = made.pixels.begin() + static_cast<std::ptrdiff_t>(y) * made.width;
+          std::fill(row + x, row + std::min(x + 8, made.width), colour);
+        }
+      }
+      const auto madeFindings = marovex::TextContrastFindings(path, made);
+      RequireWellFormed(madeFindings, path);
+      RequireContrastFindings(madeFindings, true);
+    }
   }
   return 0;
 }

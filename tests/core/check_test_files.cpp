@@ -54,7 +54,10 @@ std::string Utf16(std::string_view text, bool mark, bool bigEndian) {
   return bytes;
 }
 
-std::vector<std::uint8_t> Bitmap(int width, int height, int bitsPerPixel, std::uint8_t alpha) {
+namespace {
+
+std::vector<std::uint8_t> Encoded(int width, int height, int bitsPerPixel, std::uint8_t alpha,
+                                  const std::function<std::uint32_t(int x, int y)>& colourAt) {
   const int bytesPerPixel = bitsPerPixel / 8;
   const int stride = (width * bytesPerPixel + 3) / 4 * 4;
   const std::uint32_t pixelBytes = static_cast<std::uint32_t>(stride * height);
@@ -77,16 +80,27 @@ std::vector<std::uint8_t> Bitmap(int width, int height, int bitsPerPixel, std::u
   put(2835, 4);
   put(0, 4);
   put(0, 4);
-  for (int y = 0; y < height; ++y) {
+  for (int y = height - 1; y >= 0; --y) {  // the bottom row first
     int written = 0;
     for (int x = 0; x < width; ++x) {
-      put(0x336699, 3);
+      put(colourAt(x, y) & 0xFFFFFF, 3);
       if (bytesPerPixel == 4) put(alpha, 1);
       written += bytesPerPixel;
     }
     for (; written < stride; ++written) put(0, 1);
   }
   return file;
+}
+
+}  // namespace
+
+std::vector<std::uint8_t> Bitmap(int width, int height, int bitsPerPixel, std::uint8_t alpha) {
+  return Encoded(width, height, bitsPerPixel, alpha, [](int, int) { return kLightRgb; });
+}
+
+std::vector<std::uint8_t> Picture(int width, int height,
+                                  const std::function<std::uint32_t(int x, int y)>& colourAt) {
+  return Encoded(width, height, 24, 0, colourAt);
 }
 
 }  // namespace checktest

@@ -3,6 +3,7 @@
 // Language files and pictures for the checker's tests, made in memory.
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -24,8 +25,16 @@ int LineOf(std::string_view text, std::string_view needle);
 // UTF-16LE bytes of ASCII `text`, with or without the FF FE mark; big-endian when asked.
 std::string Utf16(std::string_view text, bool mark, bool bigEndian = false);
 
+// Bitmap's one colour, 0xRRGGBB: light, as the background under texts should be.
+inline constexpr std::uint32_t kLightRgb = 0xF0F3F8;
+
 // A bottom-up .bmp of one colour: 24 bits, or 32 bits whose fourth byte is `alpha`.
 std::vector<std::uint8_t> Bitmap(int width, int height, int bitsPerPixel = 24,
                                  std::uint8_t alpha = 0);
+
+// A bottom-up 24-bit .bmp whose pixel `x` across, `y` down from the top-left is
+// colourAt(x, y), 0xRRGGBB.
+std::vector<std::uint8_t> Picture(int width, int height,
+                                  const std::function<std::uint32_t(int x, int y)>& colourAt);
 
 }  // namespace checktest

@@ -9,7 +9,15 @@ source_dir=$1
 build=$2
 session_env=$("$source_dir/cmake/wine-session.sh" start "$build")
 stage=$build/stage
-clean='marovex-check: 0 errors, 0 warnings'
+# No errors, and no warnings but the four that any skin with a light link row is
+# told: the sample skin's row gives the links' pointed-at red 3.2 : 1 (pure red
+# reads 4 : 1 at best, on white).
+expected=""
+for link in "lb_about 260-317" "lb_Help 318-381" "lb_checknew 382-474" "lb_www 496-680"; do
+  read -r name columns <<<"$link"
+  expected+="ui\\marovex\\MAIN.bmp: warning: the background under $name gives the link's red (while pointed at) 3.2 : 1 (x $columns, y 496-508 of the picture); links need 4.5 : 1, and keep their colours on any background [low-link-contrast]"$'\n'
+done
+expected+='marovex-check: 0 errors, 4 warnings'
 
 # Wine rewrites the system's font links for the code page of each process whose
 # locale differs from the last one's: a Chinese-locale process (another test's,
@@ -27,11 +35,11 @@ check() {  # check LOCALE LANG_FOLDER
   shown=$(cd "$stage" && env $session_env LANG=$1 LC_ALL=$1 \
             wine "$stage/marovex-check.exe" --lang "$2" --skin ui/marovex </dev/null 2>&1 | tr -d '\r') \
     || true
-  if [ "$shown" != "$clean" ]; then
+  if [ "$shown" != "$expected" ]; then
     echo "$2 under $1:"; echo "$shown"
     return 1
   fi
-  echo "$2 under $1: clean"
+  echo "$2 under $1: as expected"
 }
 
 check en_US.UTF-8 lang

@@ -14,6 +14,7 @@
 #include <regex>
 #include <sstream>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -108,10 +109,27 @@ class CheckerExe : public testing::Test {
   std::string MainPath() const { return (fs::path(L"lang") / L"MAIN-marovex.txt").string(); }
 };
 
-TEST_F(CheckerExe, TheStagedInstallChecksCleanWithItsTextsMeasured) {
+// What the sample skin is told: its link row gives the links' pointed-at red
+// 3.2 : 1 (pure red reads 4 : 1 at best, on white), one warning a link.
+std::string SampleSkinWarnings() {
+  std::string lines;
+  for (const auto& [link, columns] : {std::pair{"lb_about", "260-317"},
+                                      {"lb_Help", "318-381"},
+                                      {"lb_checknew", "382-474"},
+                                      {"lb_www", "496-680"}}) {
+    lines += std::string("ui\\marovex\\MAIN.bmp: warning: the background under ") + link +
+             " gives the link's red (while pointed at) 3.2 : 1 (x " + columns +
+             ", y 496-508 of the picture); links need 4.5 : 1, and keep their colours on any "
+             "background [low-link-contrast]\n";
+  }
+  return lines;
+}
+
+// No errors, and no warnings but the sample skin's red links.
+TEST_F(CheckerExe, TheStagedInstallHasNoErrorsWithItsTextsMeasured) {
   const CheckerRun run = RunChecker(install.Path(), L"");
   EXPECT_EQ(run.exitCode, 0u) << run.out;
-  EXPECT_EQ(run.out, "marovex-check: 0 errors, 0 warnings\n");
+  EXPECT_EQ(run.out, SampleSkinWarnings() + "marovex-check: 0 errors, 4 warnings\n");
   EXPECT_EQ(run.err, "");  // no word of skipped fit checks: this build measures
 }
 
@@ -143,7 +161,8 @@ TEST_F(CheckerExe, FindsCaptionsDescriptionsAndHeadersTooLongForTheirBoxes) {
       "lines in lb_Header (257 x 21 pixels), which shows 1 line, so the rest is cut "
       "[header-too-long]");
   has(www, "it is cut at the window's right edge [link-too-long]");
-  EXPECT_NE(run.out.find("marovex-check: 4 errors, 0 warnings\n"), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find(SampleSkinWarnings()), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("marovex-check: 4 errors, 4 warnings\n"), std::string::npos) << run.out;
 }
 
 // Letters grow in steps of whole pixels, not as the boxes do: in Tahoma "About

@@ -11,9 +11,11 @@
 // click does. Screen readers read it as a link named by its caption, its value
 // the address.
 
+#include "core/launcher_layout.h"
 #include "ui/accessibility/accessible.h"
 #include "ui/control.h"
 #include "ui/controls/image_panel.h"
+#include "ui/paint.h"
 #include "win32/shell.h"
 
 #include <string>
@@ -22,8 +24,9 @@ namespace ui {
 
 class LinkLabel final : public Control, public DrawnByPanel, private AccessibleSource {
  public:
-  static constexpr COLORREF kLinkColour = RGB(0, 0, 255);
-  static constexpr COLORREF kHoverColour = RGB(255, 0, 0);
+  // From the layout table, which marovex-check measures skins against.
+  static constexpr COLORREF kLinkColour = ColourRefOf(marovex::kLinkRgb);
+  static constexpr COLORREF kHoverColour = ColourRefOf(marovex::kPointedLinkRgb);
 
   LinkLabel(Application& app, Shell& shell) : Control(app), shell_(shell) {}
 
