@@ -1,10 +1,10 @@
 // The floor of the start-up benchmark: the bare window plus only the work the
 // launcher's start may not leave out, done the cheapest way: its windows (the
-// launcher window with a child window in the place of each of its controls,
-// the hidden media-player window with its eight), all at the screen's DPI as
-// the launcher makes them; one read of a language file for each of its text
-// lookups; one read of each skin picture and, where the skin has one for that
-// DPI, of its scaled file (skin_files.h); nothing decoded, drawn or measured.
+// launcher window with a child window for each of its controls, the hidden
+// media-player window with its eight), at the screen's DPI as the launcher
+// makes them; one read of a language file for each of its text lookups; one
+// read of each skin picture and, where the skin has one for that DPI, of its
+// scaled file (skin_files.h); nothing decoded, drawn or measured.
 // How far the launcher is above this is what its own code costs; how far this
 // is above the bare window is the price of what it must do. Started from the
 // benchmark build's folder, which holds the launcher's files.
@@ -36,35 +36,26 @@ std::wstring ExeFolder() {
   return full.substr(0, full.find_last_of(L'\\') + 1);
 }
 
-HWND CreateChild(HWND parent, const wchar_t* className, const marovex::Box& box) {
-  return ::CreateWindowExW(0, className, L"", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS, box.left,
-                           box.top, box.width, box.height, parent, nullptr,
-                           ::GetModuleHandleW(nullptr), nullptr);
+// `count` children of 40 x 40 (at 96 dpi) in a row: what making the windows
+// costs, with as little painting as a visible window can have.
+void CreateChildren(HWND parent, const wchar_t* className, int count, int dpi) {
+  for (int i = 0; i < count; ++i) {
+    const marovex::Box box = marovex::ScaleBox({10 * i, 10, 40, 40}, dpi);
+    ::CreateWindowExW(0, className, L"", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS, box.left, box.top,
+                      box.width, box.height, parent, nullptr, ::GetModuleHandleW(nullptr), nullptr);
+  }
 }
 
-// A child in the place of each of the launcher's controls but the labels, which
-// its background draws. The background's box is the client area's; the others
-// lie on the background.
-void CreateLauncherChildren(HWND parent, const wchar_t* className, int dpi) {
-  const marovex::Box& background = marovex::kLauncherControls.front().box;
+// One child for each of the launcher's controls but the labels, which its
+// background draws.
+int LauncherChildWindows() {
+  int count = 0;
   for (const marovex::LauncherControl& control : marovex::kLauncherControls) {
-    if (control.kind == marovex::ControlKind::kHeaderLabel ||
-        control.kind == marovex::ControlKind::kInfoLabel) {
-      continue;
-    }
-    marovex::Box box = control.box;
-    if (&control != &marovex::kLauncherControls.front()) {
-      box.left += background.left;
-      box.top += background.top;
-    }
-    CreateChild(parent, className, marovex::ScaleBox(box, dpi));
+    const bool drawnByTheBackground = control.kind == marovex::ControlKind::kHeaderLabel ||
+                                      control.kind == marovex::ControlKind::kInfoLabel;
+    if (!drawnByTheBackground) ++count;
   }
-}
-
-void CreatePlayerChildren(HWND parent, const wchar_t* className, int dpi) {
-  for (int i = 0; i < kPlayerControls; ++i) {
-    CreateChild(parent, className, marovex::ScaleBox({10 * i, 10, 40, 40}, dpi));
-  }
+  return count;
 }
 
 }  // namespace
@@ -88,12 +79,12 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int show) {
       ::CreateWindowExW(kExStyle, L"FloorWindow", L"Floor window", kStyle, CW_USEDEFAULT,
                         CW_USEDEFAULT, outer.cx, outer.cy, nullptr, nullptr, instance, nullptr);
   ui::BenchMark("window created");
-  CreateLauncherChildren(window, child.lpszClassName, dpi);
+  CreateChildren(window, child.lpszClassName, LauncherChildWindows(), dpi);
   const marovex::Box player = marovex::ScaleBox(kPlayerBox, dpi);
   const HWND playerWindow =
       ::CreateWindowExW(WS_EX_LAYERED, L"FloorWindow", L"", WS_POPUP, player.left, player.top,
                         player.width, player.height, nullptr, nullptr, instance, nullptr);
-  CreatePlayerChildren(playerWindow, child.lpszClassName, dpi);
+  CreateChildren(playerWindow, child.lpszClassName, kPlayerControls, dpi);
   ui::BenchMark("windows created");
 
   const std::wstring folder = ExeFolder();
