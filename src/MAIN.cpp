@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <ranges>
 #include <string_view>
 #include <type_traits>
 #include <utility>
@@ -228,8 +229,13 @@ void TForm1::CreateControls() {
   suiImagePanel1.SetDpi(dpi);
   suiImagePanel1.SetPlainInHighContrast(true);
   const HWND panel = suiImagePanel1.Handle();
+  // The windows from the table's last row up: each lies beneath those made
+  // before it, so each row lies above the rows before it. Each link lies above
+  // the controls of earlier rows, so that a caption running over the next link
+  // or the decoration leaves the pointer to them; the background draws the
+  // captions, the topmost last.
   std::vector<std::pair<int, HWND>> tabStops;
-  for (const marovex::LauncherControl& row : marovex::kLauncherControls) {
+  for (const marovex::LauncherControl& row : std::views::reverse(marovex::kLauncherControls)) {
     const ui::Bounds bounds = BoundsOf(row.box, dpi);
     std::visit(
         [&](auto field) {
@@ -248,24 +254,25 @@ void TForm1::CreateControls() {
                             .framedInHighContrast = row.kind == ControlKind::kToolButton});
             control.SetDpi(dpi);
             tabStops.emplace_back(row.tabOrder, control.Handle());
-          } else if constexpr (std::is_same_v<FieldType, LabelField>) {
-            const bool header = row.kind == ControlKind::kHeaderLabel;
-            // Window text, kept readable on the skin by the window colour.
-            const ui::SystemColours& colours = App().Colours();
-            suiImagePanel1.AddLabel(control, bounds,
-                                    {.font = header ? fonts_.header.Get() : fonts_.window.Get(),
-                                     .colour = colours.Colour(COLOR_WINDOWTEXT),
-                                     .readableBacking = colours.Colour(COLOR_WINDOW),
-                                     .dpi = dpi});
           } else if constexpr (std::is_same_v<FieldType, LinkField>) {
-            // The background draws the captions, in the table's order; each link
-            // lies above the controls of earlier rows, so that a caption running
-            // over the next link or the decoration leaves the pointer to them.
             control.Create(suiImagePanel1, bounds, fonts_.link.Get());
             tabStops.emplace_back(row.tabOrder, control.Handle());
           }
         },
         FieldNamed(row.name));
+  }
+  // The texts the background draws, in the table's order.
+  for (const marovex::LauncherControl& row : marovex::kLauncherControls) {
+    if (row.kind != ControlKind::kHeaderLabel && row.kind != ControlKind::kInfoLabel) continue;
+    const bool header = row.kind == ControlKind::kHeaderLabel;
+    // Window text, kept readable on the skin by the window colour.
+    const ui::SystemColours& colours = App().Colours();
+    suiImagePanel1.AddLabel(this->*std::get<LabelField>(FieldNamed(row.name)),
+                            BoundsOf(row.box, dpi),
+                            {.font = header ? fonts_.header.Get() : fonts_.window.Get(),
+                             .colour = colours.Colour(COLOR_WINDOWTEXT),
+                             .readableBacking = colours.Colour(COLOR_WINDOW),
+                             .dpi = dpi});
   }
   std::sort(tabStops.begin(), tabStops.end());
   std::vector<HWND> tabOrder;

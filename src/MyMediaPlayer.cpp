@@ -171,8 +171,38 @@ ui::Bounds TfrmMediaPlayer::Placed(int place) const {
 void TfrmMediaPlayer::CreateControls() {
   const HWND form = Handle();
 
-  imgBK.Attach(form, Placed(kImgBK), true);
+  // The windows from the topmost down, each beneath those made before it: the
+  // buttons and the patch, the bars, the information panel. A button's hint
+  // is not shown: it names the button for screen readers.
+  static constexpr struct {
+    ui::ImageButton TfrmMediaPlayer::*button;
+    Place at;
+    const wchar_t* hint;
+  } kButtons[] = {
+      {&TfrmMediaPlayer::cmdPlay, kCmdPlay, L"Play"},
+      {&TfrmMediaPlayer::cmdStop, kCmdStop, L"Stop"},
+      {&TfrmMediaPlayer::cmdPause, kCmdPause, L"Play"},
+  };
+  for (const auto& row : kButtons) {
+    ui::ImageButton& button = this->*row.button;
+    button.Create(form, Placed(row.at),
+                  {.transparent = true, .sizeToPicture = true, .keyboardClick = true});
+    button.SetAccessibleName(row.hint);
+    if (row.at == kCmdPlay) {
+      suiImagePanel1.Create(form, Placed(kSuiImagePanel1), PlayerPictures::kControlBlue);
+    }
+  }
+  MediaTB.Create(form, Placed(kMediaTB),
+                 {.max = 20, .pageSize = 5, .lineSize = 10, .transparent = true});
+  // Transparent: the window's background shows around the level (the
+  // picture's blue, its transparent colour).
+  MPVolume2.CreateTransparent(form, Placed(kMPVolume2));
+  MPVolume1.Create(form, Placed(kMPVolume1),
+                   {.max = 100, .pageSize = 5, .lineSize = 1, .transparent = true});
   panMP.Create(form, Placed(kPanMP), kPanelColour);
+
+  // What the form and panMP draw beneath their child windows.
+  imgBK.Attach(form, Placed(kImgBK), true);
   panMP.AddImage(imgMusic, Placed(kImgMusic), true);
   panMP.AddImage(imgCD, Placed(kImgCD), true);
   imgCD.SetVisible(false);
@@ -210,34 +240,6 @@ void TfrmMediaPlayer::CreateControls() {
     label.SetText(row.text);
   }
 
-  MPVolume1.Create(form, Placed(kMPVolume1),
-                   {.max = 100, .pageSize = 5, .lineSize = 1, .transparent = true});
-  // Transparent: the window's background shows around the level (the
-  // picture's blue, its transparent colour).
-  MPVolume2.CreateTransparent(form, Placed(kMPVolume2));
-  MediaTB.Create(form, Placed(kMediaTB),
-                 {.max = 20, .pageSize = 5, .lineSize = 10, .transparent = true});
-
-  // The buttons and the patch, in the layout's order. A button's hint is not
-  // shown: it names the button for screen readers.
-  static constexpr struct {
-    ui::ImageButton TfrmMediaPlayer::*button;
-    Place at;
-    const wchar_t* hint;
-  } kButtons[] = {
-      {&TfrmMediaPlayer::cmdPause, kCmdPause, L"Play"},
-      {&TfrmMediaPlayer::cmdStop, kCmdStop, L"Stop"},
-      {&TfrmMediaPlayer::cmdPlay, kCmdPlay, L"Play"},
-  };
-  for (const auto& row : kButtons) {
-    if (row.at == kCmdPlay) {
-      suiImagePanel1.Create(form, Placed(kSuiImagePanel1), PlayerPictures::kControlBlue);
-    }
-    ui::ImageButton& button = this->*row.button;
-    button.Create(form, Placed(row.at),
-                  {.transparent = true, .sizeToPicture = true, .keyboardClick = true});
-    button.SetAccessibleName(row.hint);
-  }
   cmdPause.SetVisible(false);
   cmdStop.SetEnabled(false);
   cmdPlay.SetEnabled(false);
@@ -459,7 +461,9 @@ LRESULT TfrmMediaPlayer::HandleMessage(UINT message, WPARAM wParam, LPARAM lPara
     case WM_ERASEBKGND:
       return 1;  // WM_PAINT covers every pixel
     case WM_PAINT: {
-      ui::BufferedPaint(Handle()).Draw([this](HDC dc, const RECT&) { Paint(dc); });
+      ui::BufferedPaint(Handle(), App().OffScreen()).Draw([this](HDC dc, const RECT&) {
+        Paint(dc);
+      });
       return 0;
     }
     case WM_PRINTCLIENT:

@@ -130,6 +130,29 @@ void Application::KeepCloseUntilRestored(HWND window) {
   }
 }
 
+void Application::EnsureWindowClass(const WindowClass& windowClass, WNDPROC procedure) {
+  if (std::find(windowClasses_.begin(), windowClasses_.end(), windowClass.name) !=
+      windowClasses_.end()) {
+    return;
+  }
+  WNDCLASSEXW wc{};
+  wc.cbSize = sizeof wc;
+  wc.style = windowClass.style;
+  wc.lpfnWndProc = procedure;
+  wc.hInstance = instance_;
+  wc.hIcon = windowClass.icon;
+  wc.hIconSm = windowClass.smallIcon;
+  wc.hCursor = windowClass.cursor ? windowClass.cursor : ::LoadCursorW(nullptr, IDC_ARROW);
+  wc.hbrBackground = windowClass.background;
+  wc.lpszClassName = windowClass.name;
+  // An application made before this one in the process (tests make several)
+  // may have registered it: its registration serves.
+  if (!::RegisterClassExW(&wc) && ::GetLastError() != ERROR_CLASS_ALREADY_EXISTS) {
+    throw Error(L"Cannot register the window class " + std::wstring(windowClass.name) + L".");
+  }
+  windowClasses_.emplace_back(windowClass.name);
+}
+
 HCURSOR Application::ScreenCursorHandle() const {
   switch (screenCursor_) {
     case Cursor::kHourglass:

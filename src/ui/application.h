@@ -5,6 +5,7 @@
 
 #include "ui/accessibility/accessibility_library.h"
 #include "ui/form.h"
+#include "ui/paint.h"
 #include "win32/com.h"
 #include "win32/message_boxes.h"
 #include "win32/processes.h"
@@ -126,6 +127,13 @@ class Application {
   // Loaded when a screen reader first asks for one of our objects.
   AccessibilityLibrary& Accessibility() { return accessibility_; }
 
+  // Registers the class of `windowClass.name` with `procedure` the first time a
+  // window of it is made; later windows of the class find it in a list of this
+  // application's (no question to the system for each window). Throws ui::Error.
+  void EnsureWindowClass(const WindowClass& windowClass, WNDPROC procedure);
+  // The buffer every off-screen paint of the application's windows draws in.
+  PaintBuffer& OffScreen() { return offScreen_; }
+
  private:
   bool Dispatch(MSG& message);
 
@@ -138,6 +146,8 @@ class Application {
   std::wstring title_;
   Form* mainForm_ = nullptr;
   std::vector<std::unique_ptr<Form>> forms_;
+  std::vector<std::wstring> windowClasses_;  // registered by this application
+  PaintBuffer offScreen_;
   bool terminated_ = false;
   int exitCode_ = 0;
   Cursor screenCursor_ = Cursor::kDefault;

@@ -1,5 +1,6 @@
 #include "ui/control.h"
 
+#include "ui/application.h"
 #include "ui/paint.h"
 #include "ui/ui_state.h"
 
@@ -14,8 +15,6 @@ void Control::CreateControl(const WindowClass& windowClass, HWND parent, const B
                              .height = bounds.height,
                              .parent = parent,
                              .text = text});
-  // Controls created later lie above those created earlier.
-  ::SetWindowPos(Handle(), HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
 }
 
 void Control::SetVisible(bool visible) {
@@ -122,7 +121,9 @@ LRESULT Control::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_ERASEBKGND:
       return 1;  // WM_PAINT covers every pixel
     case WM_PAINT: {
-      BufferedPaint(Handle()).Draw([this](HDC dc, const RECT& client) { Paint(dc, client); });
+      BufferedPaint(Handle(), App().OffScreen()).Draw([this](HDC dc, const RECT& client) {
+        Paint(dc, client);
+      });
       return 0;
     }
     case WM_PRINTCLIENT: {

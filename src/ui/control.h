@@ -37,6 +37,9 @@ class Control : public Window {
  protected:
   using Window::Window;
 
+  // The system stacks a new child window beneath its siblings, as dialogs rely
+  // on: a window's controls are made from the topmost down (moving each up
+  // after it is made would cost the start a call to the window server each).
   void CreateControl(const WindowClass& windowClass, HWND parent, const Bounds& bounds,
                      DWORD extraStyle = 0, const wchar_t* text = L"");
 

@@ -7,7 +7,51 @@
 
 namespace ui {
 
-BufferedPaint::BufferedPaint(HWND window) : window_(window) {
+namespace {
+
+// Pixels in one band at 96 dpi: a quarter of a megabyte.
+constexpr int kBandPixels = 64 * 1024;
+
+// As many bands at every scale (each band draws everything that crosses it
+// again): the band holds as much more as the window has pixels more.
+int BandPixelsAt(int dpi) {
+  using marovex::kDesignDpi;
+  using marovex::MulDivRound;
+  return std::max(kBandPixels,
+                  MulDivRound(MulDivRound(kBandPixels, dpi, kDesignDpi), dpi, kDesignDpi));
+}
+
+}  // namespace
+
+PaintBuffer::~PaintBuffer() {
+  if (original_) ::SelectObject(dc_.Get(), original_);
+}
+
+HDC PaintBuffer::Band(HDC screen, int width, int dpi, int& rows) {
+  if (!dc_) {
+    dc_.Reset(::CreateCompatibleDC(screen));
+    if (!dc_) return nullptr;
+  }
+  // A paint takes the buffer as it is when it fits, as many rows at a time as
+  // the buffer has; a wider one, or a taller one at a scale whose bands hold
+  // more, makes it anew: as wide as both, as many pixels as a band holds.
+  const int bandPixels = BandPixelsAt(dpi);
+  if (width > width_ || (rows > height_ && width_ * height_ < bandPixels)) {
+    const int newWidth = std::max(width, width_);
+    const int newHeight = std::max(1, bandPixels / newWidth);
+    OwnedBitmap bitmap(::CreateCompatibleBitmap(screen, newWidth, newHeight));
+    if (!bitmap) return nullptr;
+    const HGDIOBJ previous = ::SelectObject(dc_.Get(), bitmap.Get());
+    if (!original_) original_ = previous;
+    bitmap_ = std::move(bitmap);
+    width_ = newWidth;
+    height_ = newHeight;
+  }
+  rows = std::min(rows, height_);
+  return dc_.Get();
+}
+
+BufferedPaint::BufferedPaint(HWND window, PaintBuffer& buffer) : window_(window), buffer_(buffer) {
   ::BeginPaint(window, &paint_);
   ::GetClientRect(window, &client_);
 }
@@ -17,31 +61,26 @@ BufferedPaint::~BufferedPaint() {
 }
 
 void BufferedPaint::Draw(const std::function<void(HDC, const RECT&)>& draw) {
-  // Pixels in one band: a quarter of a megabyte at 96 dpi, as many bands
-  // at every scale (each band draws everything that crosses it again).
-  constexpr int kBandPixels = 64 * 1024;
   RECT area{};
   if (!::IntersectRect(&area, &paint_.rcPaint, &client_)) return;
   const int width = static_cast<int>(area.right - area.left);
   const int height = static_cast<int>(area.bottom - area.top);
-  const int dpi = static_cast<int>(DpiOfWindow(window_));
-  const int bandPixels = std::max(
-      kBandPixels, marovex::MulDivRound(marovex::MulDivRound(kBandPixels, dpi, marovex::kDesignDpi),
-                                        dpi, marovex::kDesignDpi));
-  const int rows = std::clamp(bandPixels / width, 1, height);
-  const OwnedMemoryDc memory(::CreateCompatibleDC(paint_.hdc));
-  const OwnedBitmap band(::CreateCompatibleBitmap(paint_.hdc, width, rows));
-  if (!memory || !band) {
+  int rows = height;
+  const HDC band = buffer_.Band(paint_.hdc, width, static_cast<int>(DpiOfWindow(window_)), rows);
+  if (!band) {
     draw(paint_.hdc, client_);  // out of resources: straight to the screen
     return;
   }
-  const SelectedObject selected(memory.Get(), band.Get());
   for (int top = area.top; top < area.bottom; top += rows) {
+    // Whatever the drawing leaves selected or set in the buffer's DC goes
+    // with the band.
+    const int saved = ::SaveDC(band);
     // The band's first pixel is the client area's (area.left, top).
-    ::SetViewportOrgEx(memory.Get(), -area.left, -top, nullptr);
-    draw(memory.Get(), client_);
-    ::BitBlt(paint_.hdc, area.left, top, width, std::min<int>(rows, area.bottom - top),
-             memory.Get(), area.left, top, SRCCOPY);
+    ::SetViewportOrgEx(band, -area.left, -top, nullptr);
+    draw(band, client_);
+    ::BitBlt(paint_.hdc, area.left, top, width, std::min<int>(rows, area.bottom - top), band,
+             area.left, top, SRCCOPY);
+    ::RestoreDC(band, saved);
   }
 }
 

@@ -16,13 +16,36 @@ constexpr COLORREF ColourRefOf(std::uint32_t rgb) {
   return RGB((rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF);
 }
 
+// The off-screen buffer that every paint of an application's windows draws
+// in, one band of rows at a time: a memory DC and a bitmap of at most a
+// quarter of a megabyte at 96 dpi (growing with the square of the scale),
+// made once and kept, not made again for each paint of each window.
+class PaintBuffer {
+ public:
+  PaintBuffer() = default;
+  ~PaintBuffer();
+  PaintBuffer(const PaintBuffer&) = delete;
+  PaintBuffer& operator=(const PaintBuffer&) = delete;
+
+  // A band `width` pixels wide for painting on `screen` at `dpi`, with
+  // `rows` at most the rows it can hold; nullptr when there is no memory for it.
+  HDC Band(HDC screen, int width, int dpi, int& rows);
+
+ private:
+  OwnedMemoryDc dc_;
+  OwnedBitmap bitmap_;
+  HGDIOBJ original_ = nullptr;  // the memory DC's own bitmap
+  int width_ = 0;
+  int height_ = 0;
+};
+
 // WM_PAINT drawn off screen, so nothing flickers: the part to be painted is
-// drawn a band of rows at a time into a small buffer, each band copied to the
-// screen whole. (A buffer for the whole window would cost the launcher's
-// background more than a megabyte at its first paint.)
+// drawn a band of rows at a time into the application's buffer, each band
+// copied to the screen whole. (A buffer for the whole window would cost the
+// launcher's background more than a megabyte at its first paint.)
 class BufferedPaint {
  public:
-  explicit BufferedPaint(HWND window);
+  BufferedPaint(HWND window, PaintBuffer& buffer);
   ~BufferedPaint();
   BufferedPaint(const BufferedPaint&) = delete;
   BufferedPaint& operator=(const BufferedPaint&) = delete;
@@ -34,6 +57,7 @@ class BufferedPaint {
 
  private:
   HWND window_;
+  PaintBuffer& buffer_;
   PAINTSTRUCT paint_{};
   RECT client_{};
 };

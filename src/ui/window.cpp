@@ -8,30 +8,6 @@
 #include <utility>
 
 namespace ui {
-namespace {
-
-void RegisterOnce(HINSTANCE instance, const WindowClass& windowClass, WNDPROC procedure) {
-  WNDCLASSEXW existing{};
-  existing.cbSize = sizeof existing;
-  if (::GetClassInfoExW(instance, windowClass.name, &existing)) return;
-
-  WNDCLASSEXW wc{};
-  wc.cbSize = sizeof wc;
-  wc.style = windowClass.style;
-  wc.lpfnWndProc = procedure;
-  wc.hInstance = instance;
-  wc.hIcon = windowClass.icon;
-  wc.hIconSm = windowClass.smallIcon;
-  wc.hCursor = windowClass.cursor ? windowClass.cursor : ::LoadCursorW(nullptr, IDC_ARROW);
-  wc.hbrBackground = windowClass.background;
-  wc.lpszClassName = windowClass.name;
-  if (!::RegisterClassExW(&wc) && ::GetLastError() != ERROR_CLASS_ALREADY_EXISTS) {
-    throw Error(L"Cannot register the window class " + std::wstring(windowClass.name) + L".");
-  }
-}
-
-}  // namespace
-
 Window::~Window() {
   if (handle_) {
     // The derived parts are gone: let DefWindowProc see the last messages.
@@ -86,7 +62,7 @@ void Window::DestroyHandle() {
 }
 
 void Window::CreateHandle(const WindowClass& windowClass, const WindowSpec& placement) {
-  RegisterOnce(app_.Instance(), windowClass, &Window::WindowProcedure);
+  app_.EnsureWindowClass(windowClass, &Window::WindowProcedure);
   const HWND created = ::CreateWindowExW(
       placement.exStyle, windowClass.name, placement.text, placement.style, placement.left,
       placement.top, placement.width, placement.height, placement.parent,

@@ -60,7 +60,7 @@ class Window : public AccessibleWindow {
  protected:
   explicit Window(Application& app) : app_(app) {}
 
-  // Registers the class (once per process) and creates the window; throws ui::Error.
+  // Registers the class (once per application) and creates the window; throws ui::Error.
   void CreateHandle(const WindowClass& windowClass, const WindowSpec& placement);
 
   // Every message of the window. The default passes it to DefWindowProc.

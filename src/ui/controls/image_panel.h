@@ -46,7 +46,12 @@ class ImagePanel final : public Control, private AccessibleSource {
   // colour without its picture.
   void SetPlainInHighContrast(bool plain) { plainInHighContrast_ = plain; }
   void AddLabel(Label& label, const Bounds& bounds, const Label::Style& style);
-  void AddDrawnChild(const DrawnByPanel& child) { drawnChildren_.push_back(&child); }
+  // A child whose look the panel draws, beneath those added before it: added
+  // as their windows are made, from the topmost down, they are drawn in their
+  // windows' stacking, the topmost last.
+  void AddDrawnChild(const DrawnByPanel& child) {
+    drawnChildren_.insert(drawnChildren_.begin(), &child);
+  }
 
   AccessibleSource* Accessible() override { return this; }
 

@@ -78,6 +78,9 @@ void Label::DecideBacking(const PixelsUnder& pixelsUnder) const {
 
 void Label::Draw(HDC dc) const {
   RECT rect{bounds_.left, bounds_.top, bounds_.left + bounds_.width, bounds_.top + bounds_.height};
+  RECT covered = rect;
+  if (backing_) ::UnionRect(&covered, &covered, &*backing_);
+  if (!::RectVisible(dc, &covered)) return;  // nothing of it where `dc` draws (another band)
   if (style_.background) {
     const OwnedBrush background(::CreateSolidBrush(*style_.background));
     ::FillRect(dc, &rect, background.Get());

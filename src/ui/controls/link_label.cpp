@@ -109,11 +109,12 @@ void LinkLabel::Paint(HDC dc, const RECT& client) const {
 void LinkLabel::DrawOnPanel(HDC dc) const {
   if (!Visible()) return;
   const Bounds bounds = GetBounds();
+  RECT area{bounds.left, bounds.top, bounds.left + bounds.width, bounds.top + bounds.height};
+  if (!::RectVisible(dc, &area)) return;  // nothing of it where `dc` draws (another band)
   const std::wstring caption = Caption();
   const SelectedObject font(dc, font_);
   const int previousMode = ::SetBkMode(dc, TRANSPARENT);
   const COLORREF previousColour = ::SetTextColor(dc, TextColour());
-  RECT area{bounds.left, bounds.top, bounds.left + bounds.width, bounds.top + bounds.height};
   ::DrawTextW(dc, caption.c_str(), static_cast<int>(caption.size()), &area,
               DT_NOPREFIX | DT_SINGLELINE | DT_LEFT | DT_TOP);
   ::SetTextColor(dc, previousColour);
