@@ -72,6 +72,18 @@ LRESULT Form::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
       }
       break;
     }
+    case WM_ERASEBKGND: {
+      // A window being shown is erased once it is active and has the focus,
+      // then each of its controls in turn, and their paints wait for the
+      // message loop after that. The controls paint now instead, each right
+      // after its parent: the window shows its look as soon as it shows.
+      const LRESULT erased = Window::HandleMessage(message, wParam, lParam);
+      for (HWND child = ::GetWindow(Handle(), GW_CHILD); child;
+           child = ::GetWindow(child, GW_HWNDNEXT)) {
+        ::RedrawWindow(child, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+      }
+      return erased;
+    }
     case WM_QUERYOPEN:
       // A minimised form is about to be restored.
       RunShowHandlerOnce();
