@@ -227,15 +227,67 @@ std::uint64_t RowStride(const Layout& layout) {
          32 * 4;
 }
 
+// The rows' pixels, one format a function: the format is chosen once a picture,
+// not again for each pixel (a window-sized picture has hundreds of thousands).
+void RowOf24Bits(const std::uint8_t* src, std::uint32_t* out, std::size_t width) {
+  for (std::size_t x = 0; x < width; ++x, src += 3) out[x] = Rgb(src[2], src[1], src[0]);
+}
+
+// 32 bits as Windows writes them, alpha in the top byte: the pixel as it is.
+std::uint32_t RowOf32Bits(const std::uint8_t* src, std::uint32_t* out, std::size_t width) {
+  std::uint32_t alpha_seen = 0;
+  for (std::size_t x = 0; x < width; ++x, src += 4) {
+    const std::uint32_t value =
+        static_cast<std::uint32_t>(src[0]) | (static_cast<std::uint32_t>(src[1]) << 8) |
+        (static_cast<std::uint32_t>(src[2]) << 16) | (static_cast<std::uint32_t>(src[3]) << 24);
+    alpha_seen |= value;
+    out[x] = value;
+  }
+  return alpha_seen >> 24;
+}
+
+// `colours` has an entry for every index a pixel can hold.
+void RowOfIndices(const std::uint8_t* src, std::uint32_t* out, std::size_t width, int bpp,
+                  const std::uint32_t* colours) {
+  if (bpp == 8) {
+    for (std::size_t x = 0; x < width; ++x) out[x] = colours[src[x]];
+    return;
+  }
+  const int per_byte = 8 / bpp;
+  const std::uint32_t mask = (std::uint32_t{1} << bpp) - 1;
+  for (std::size_t x = 0; x < width; ++x) {
+    const int shift = 8 - bpp * (1 + static_cast<int>(x % static_cast<std::size_t>(per_byte)));
+    out[x] = colours[(src[x / static_cast<std::size_t>(per_byte)] >> shift) & mask];
+  }
+}
+
+// 16 bits, and 32 bits with masks of their own; returns the alpha values seen.
+std::uint32_t RowOfMasks(Bytes src, std::uint32_t* out, std::size_t width, int bpp,
+                         const Channel (&channels)[4]) {
+  std::uint32_t alpha_seen = 0;
+  for (std::size_t x = 0; x < width; ++x) {
+    const std::uint32_t value = bpp == 16 ? ReadU16(src, 2 * x) : ReadU32(src, 4 * x);
+    const std::uint32_t a = channels[3].Extract(value);
+    alpha_seen |= a;
+    out[x] = (a << 24) | Rgb(channels[0].Extract(value), channels[1].Extract(value),
+                             channels[2].Extract(value));
+  }
+  return alpha_seen;
+}
+
 // `data` holds every row (checked by the caller).
 bool DecodeRows(Bytes data, const Layout& layout, std::uint32_t* pixels, bool& has_alpha) {
   const int bpp = layout.bits_per_pixel;
   const std::uint64_t stride = RowStride(layout);
-
-  const Channel red(layout.masks.red);
-  const Channel green(layout.masks.green);
-  const Channel blue(layout.masks.blue);
-  const Channel alpha(layout.masks.alpha);
+  const Channel channels[4] = {Channel(layout.masks.red), Channel(layout.masks.green),
+                               Channel(layout.masks.blue), Channel(layout.masks.alpha)};
+  const bool plain32 = bpp == 32 && layout.masks.red == 0x00FF0000 &&
+                       layout.masks.green == 0x0000FF00 && layout.masks.blue == 0x000000FF &&
+                       layout.masks.alpha == 0xFF000000;
+  // Every index a pixel can hold has a colour: those past the palette are black.
+  std::array<std::uint32_t, 256> colours{};
+  std::copy_n(layout.palette.begin(), std::min<std::size_t>(layout.palette.size(), 256),
+              colours.begin());
   const auto width = static_cast<std::size_t>(layout.width);
   std::uint32_t alpha_seen = 0;
   for (int row = 0; row < layout.height; ++row) {
@@ -243,31 +295,17 @@ bool DecodeRows(Bytes data, const Layout& layout, std::uint32_t* pixels, bool& h
                                    static_cast<std::size_t>(stride));
     const int line = layout.top_down ? row : layout.height - 1 - row;
     std::uint32_t* out = pixels + width * static_cast<std::size_t>(line);
-    for (std::size_t x = 0; x < width; ++x) {
-      switch (bpp) {
-        case 1:
-          out[x] = PaletteColour(layout.palette, (src[x / 8] >> (7 - x % 8)) & 1);
-          break;
-        case 4:
-          out[x] = PaletteColour(layout.palette, (src[x / 2] >> (x % 2 == 0 ? 4 : 0)) & 0x0F);
-          break;
-        case 8:
-          out[x] = PaletteColour(layout.palette, src[x]);
-          break;
-        case 24:
-          out[x] = Rgb(src[3 * x + 2], src[3 * x + 1], src[3 * x]);
-          break;
-        default: {
-          const std::uint32_t value = bpp == 16 ? ReadU16(src, 2 * x) : ReadU32(src, 4 * x);
-          const std::uint32_t a = alpha.Extract(value);
-          alpha_seen |= a;
-          out[x] = (a << 24) | Rgb(red.Extract(value), green.Extract(value), blue.Extract(value));
-          break;
-        }
-      }
+    if (bpp <= 8) {
+      RowOfIndices(src.data(), out, width, bpp, colours.data());
+    } else if (bpp == 24) {
+      RowOf24Bits(src.data(), out, width);
+    } else if (plain32) {
+      alpha_seen |= RowOf32Bits(src.data(), out, width);
+    } else {
+      alpha_seen |= RowOfMasks(src, out, width, bpp, channels);
     }
   }
-  has_alpha = alpha.Present() && alpha_seen != 0;
+  has_alpha = channels[3].Present() && alpha_seen != 0;
   return true;
 }
 
