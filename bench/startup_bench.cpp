@@ -21,10 +21,14 @@
 //       the launcher's painted time over the floor's at each DPI, side by side,
 //       and each program's peak working set against the launcher's budget at
 //       that DPI (skin_budget.h).
+//   startup_bench svg OUT.svg warm|fresh:DPI=SAMPLES.txt...
+//       the breakdowns of those runs as one picture (breakdown_svg.h).
 // DPI (96 when not given) is the screen's in the Wine session: the programs
 // are watched for their look at that scale, and a session at another DPI is
 // refused.
 
+#include "breakdown.h"
+#include "breakdown_svg.h"
 #include "hover_bench.h"
 #include "plain_window.h"
 #include "skin_budget.h"
@@ -90,31 +94,28 @@ void PrintStarts(const wchar_t* title, int dpi, const Samples& samples) {
            FieldSpread(samples.bare, &StartSample::peakMegabytes), L"MB");
 }
 
-// A program's stages, each from the previous one; the last from its last mark
-// to its pixels on the screen.
-void PrintBreakdown(const wchar_t* whose, const std::vector<StartSample>& marked) {
-  if (marked.empty() || marked.front().marks.empty()) return;
-  std::vector<std::string> stages;
-  for (const auto& [stage, at] : marked.front().marks) stages.push_back(stage);
-  std::wprintf(L"where %ls start goes (%zu starts), median ms:\n", whose, marked.size());
-  std::string previous = "process created";
-  for (size_t i = 0; i <= stages.size(); ++i) {
-    std::vector<double> spans;
-    for (const StartSample& sample : marked) {
-      if (sample.marks.size() != stages.size()) continue;
-      const double from = i == 0 ? 0 : sample.marks[i - 1].second;
-      const double to = i < stages.size() ? sample.marks[i].second : sample.painted;
-      spans.push_back(to - from);
-    }
-    const std::string next = i < stages.size() ? stages[i] : "painted on the screen";
-    const Spread spread = SpreadOf(spans);
-    std::wprintf(L"  %-20hs -> %-22hs %7.1f [%7.1f - %7.1f]\n", previous.c_str(), next.c_str(),
-                 spread.median, spread.lower, spread.upper);
-    previous = next;
+// Each start's marks and the moment its pixels showed.
+std::vector<Timeline> TimelinesOf(const std::vector<StartSample>& samples) {
+  std::vector<Timeline> timelines;
+  for (const StartSample& sample : samples) {
+    Timeline timeline = sample.marks;
+    timeline.emplace_back(kPaintedPoint, sample.painted);
+    timelines.push_back(std::move(timeline));
   }
-  const Spread total = FieldSpread(marked, &StartSample::painted);
-  std::wprintf(L"  %-46hs %7.1f [%7.1f - %7.1f]\n", "total", total.median, total.lower,
-               total.upper);
+  return timelines;
+}
+
+// A program's stages, in the order its starts reach them (BreakdownOf).
+void PrintBreakdown(const wchar_t* whose, const std::vector<StartSample>& samples) {
+  if (samples.empty() || samples.front().marks.empty()) return;
+  std::wprintf(L"where %ls start goes (%zu starts), median ms:\n", whose, samples.size());
+  for (const Stage& stage : BreakdownOf(TimelinesOf(samples))) {
+    std::wprintf(L"  %-20hs -> %-22hs %7.1f [%7.1f - %7.1f]\n", stage.from.c_str(),
+                 stage.to.c_str(), stage.span.median, stage.span.lower, stage.span.upper);
+  }
+  const Spread total = FieldSpread(samples, &StartSample::painted);
+  std::wprintf(L"  %-46hs %7.1f [%7.1f - %7.1f]\n", "painted on the screen, in all", total.median,
+               total.lower, total.upper);
 }
 
 StartTarget TargetOf(const std::string& kind, const std::wstring& exe, int dpi) {
@@ -262,6 +263,41 @@ int Compare(const std::wstring& title, const std::wstring& skinFolder,
   return 0;
 }
 
+// The breakdowns of runs as one picture (breakdown_svg.h): each run's samples
+// are "MODE:DPI=SAMPLES.txt", MODE warm or fresh.
+int WriteBreakdownPicture(const std::wstring& out, const std::vector<std::wstring>& runs) {
+  std::vector<BreakdownChart> charts;
+  for (const std::wstring& run : runs) {
+    const size_t colon = run.find(L':');
+    const size_t equals = run.find(L'=');
+    if (colon == std::wstring::npos || equals == std::wstring::npos || equals < colon) return 2;
+    const std::wstring mode = run.substr(0, colon);
+    const int dpi = _wtoi(run.substr(colon + 1, equals - colon - 1).c_str());
+    const Samples samples = ReadSamples(run.substr(equals + 1));
+    const char* title =
+        mode == L"fresh" ? "a fresh Wine server for every start" : "warm Wine session";
+    BreakdownChart chart{std::string(title) + ", " + std::to_string(dpi) + " dpi", {}};
+    const std::pair<const char*, const std::vector<StartSample>*> programs[] = {
+        {"launcher (benchmark build)", &samples.marked},
+        {"floor", &samples.floor},
+        {"bare window", &samples.bare}};
+    for (const auto& [name, list] : programs) {
+      if (list->empty()) continue;
+      chart.bars.push_back({name, BreakdownOf(TimelinesOf(*list)),
+                            FieldSpread(*list, &StartSample::painted).median});
+    }
+    charts.push_back(std::move(chart));
+  }
+  std::ofstream file{std::filesystem::path(out), std::ios::binary};
+  file << BreakdownSvg(charts);
+  if (!file) {
+    std::fwprintf(stderr, L"cannot write %ls\n", out.c_str());
+    return 1;
+  }
+  std::wprintf(L"the breakdown as a picture: %ls\n", out.c_str());
+  return 0;
+}
+
 std::string Narrow(const wchar_t* text) {
   std::string result;
   for (; *text; ++text) result += static_cast<char>(*text);
@@ -289,11 +325,15 @@ int wmain(int argc, wchar_t** argv) {
     }
     return Compare(argv[2], argv[3], files);
   }
+  if (mode == "svg" && argc > 3) {
+    return WriteBreakdownPicture(argv[2], std::vector<std::wstring>(argv + 3, argv + argc));
+  }
   std::fwprintf(stderr,
                 L"usage: startup_bench warm|starts LAUNCHER.exe BARE.exe MARKED.exe FLOOR.exe RUNS"
                 L" [DPI [OUT.txt]]\n"
                 L"       startup_bench sample launcher|bare|marked|floor EXE [DPI]\n"
                 L"       startup_bench summary SAMPLES.txt [DPI]\n"
-                L"       startup_bench compare TITLE SKIN_FOLDER DPI=SAMPLES.txt...\n");
+                L"       startup_bench compare TITLE SKIN_FOLDER DPI=SAMPLES.txt...\n"
+                L"       startup_bench svg OUT.svg warm|fresh:DPI=SAMPLES.txt...\n");
   return 2;
 }

@@ -13,6 +13,9 @@
 # (--dpi 96,192): the same tables for each, run with the session set to that
 # DPI before any program starts, then the launcher's painted time over the
 # floor's and the peak working sets against their budget, DPI by DPI.
+# Last, the breakdown tables as one picture, build/win32/bench/startup-breakdown.svg:
+# a stacked bar per program (launcher, floor, bare window), a segment per stage
+# with its median, for each mode and DPI that ran.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=$root/build/win32
@@ -88,6 +91,7 @@ session_at() {
 
 compare_warm=()
 compare_fresh=()
+pictured=()
 if [ "$mode" != fresh ]; then
   for dpi in "${dpi_list[@]}"; do
     session_at "$dpi"
@@ -95,6 +99,7 @@ if [ "$mode" != fresh ]; then
     [ "$mode" = starts ] && what=starts || what=warm
     bench "$what" "$launcher" "$bare" "$marked" "$floor" "$runs" "$dpi" "$samples"
     compare_warm+=("$dpi=$samples")
+    pictured+=("warm:$dpi=$samples")
     echo
   done
 fi
@@ -116,6 +121,7 @@ if [ "$mode" = fresh ] || [ "$mode" = both ]; then
     done
     bench summary "$samples" "$dpi"
     compare_fresh+=("$dpi=$samples")
+    pictured+=("fresh:$dpi=$samples")
     echo
   done
 fi
@@ -125,3 +131,5 @@ fi
 if [ ${#compare_fresh[@]} -gt 0 ]; then
   bench compare "a fresh Wine server for every start" "$skin" "${compare_fresh[@]}"
 fi
+echo
+bench svg "$build/bench/startup-breakdown.svg" "${pictured[@]}"
