@@ -246,12 +246,15 @@ void TForm1::CreateControls() {
             const long role = row.kind == ControlKind::kToolButton ? ROLE_SYSTEM_PUSHBUTTON
                               : row.kind == ControlKind::kIcon     ? ROLE_SYSTEM_GRAPHIC
                                                                    : 0;
+            // Of the icons, the rest state's shows from the start.
+            const bool shown = row.kind != ControlKind::kIcon || field == &TForm1::icon_main;
             control.Create(panel, bounds,
                            {.transparent = row.kind == ControlKind::kDecoration,
                             .sizeToPicture = row.kind == ControlKind::kDecoration,
                             .keyboardClick = row.kind == ControlKind::kToolButton,
                             .accessibleRole = role,
-                            .framedInHighContrast = row.kind == ControlKind::kToolButton});
+                            .framedInHighContrast = row.kind == ControlKind::kToolButton,
+                            .visible = shown});
             control.SetDpi(dpi);
             tabStops.emplace_back(row.tabOrder, control.Handle());
           } else if constexpr (std::is_same_v<FieldType, LinkField>) {

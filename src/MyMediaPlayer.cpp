@@ -173,21 +173,28 @@ void TfrmMediaPlayer::CreateControls() {
 
   // The windows from the topmost down, each beneath those made before it: the
   // buttons and the patch, the bars, the information panel. A button's hint
-  // is not shown: it names the button for screen readers.
+  // is not shown: it names the button for screen readers. Until something is
+  // loaded, pause is hidden and play and stop are disabled.
   static constexpr struct {
     ui::ImageButton TfrmMediaPlayer::*button;
     Place at;
     const wchar_t* hint;
+    bool visible;
+    bool enabled;
   } kButtons[] = {
-      {&TfrmMediaPlayer::cmdPlay, kCmdPlay, L"Play"},
-      {&TfrmMediaPlayer::cmdStop, kCmdStop, L"Stop"},
-      {&TfrmMediaPlayer::cmdPause, kCmdPause, L"Play"},
+      {&TfrmMediaPlayer::cmdPlay, kCmdPlay, L"Play", true, false},
+      {&TfrmMediaPlayer::cmdStop, kCmdStop, L"Stop", true, false},
+      {&TfrmMediaPlayer::cmdPause, kCmdPause, L"Play", false, true},
   };
   for (const auto& row : kButtons) {
-    ui::ImageButton& button = this->*row.button;
-    button.Create(form, Placed(row.at),
-                  {.transparent = true, .sizeToPicture = true, .keyboardClick = true});
-    button.SetAccessibleName(row.hint);
+    (this->*row.button)
+        .Create(form, Placed(row.at),
+                {.transparent = true,
+                 .sizeToPicture = true,
+                 .keyboardClick = true,
+                 .visible = row.visible,
+                 .enabled = row.enabled,
+                 .name = row.hint});
     if (row.at == kCmdPlay) {
       suiImagePanel1.Create(form, Placed(kSuiImagePanel1), PlayerPictures::kControlBlue);
     }
@@ -240,9 +247,6 @@ void TfrmMediaPlayer::CreateControls() {
     label.SetText(row.text);
   }
 
-  cmdPause.SetVisible(false);
-  cmdStop.SetEnabled(false);
-  cmdPlay.SetEnabled(false);
   SetTabOrder({MPVolume1.Handle(), MediaTB.Handle(), cmdPause.Handle(), cmdStop.Handle(),
                cmdPlay.Handle()});
 

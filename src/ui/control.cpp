@@ -7,8 +7,9 @@
 namespace ui {
 
 void Control::CreateControl(const WindowClass& windowClass, HWND parent, const Bounds& bounds,
-                            DWORD extraStyle, const wchar_t* text) {
-  CreateHandle(windowClass, {.style = WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | extraStyle,
+                            DWORD extraStyle, const wchar_t* text, bool visible) {
+  const DWORD shown = visible ? WS_VISIBLE : 0;
+  CreateHandle(windowClass, {.style = WS_CHILD | shown | WS_CLIPSIBLINGS | extraStyle,
                              .left = bounds.left,
                              .top = bounds.top,
                              .width = bounds.width,

@@ -40,8 +40,10 @@ class Control : public Window {
   // The system stacks a new child window beneath its siblings, as dialogs rely
   // on: a window's controls are made from the topmost down (moving each up
   // after it is made would cost the start a call to the window server each).
+  // A control starts in the state it is to be in (`visible`; WS_DISABLED in
+  // `extraStyle`; its text): no call to change it straight after.
   void CreateControl(const WindowClass& windowClass, HWND parent, const Bounds& bounds,
-                     DWORD extraStyle = 0, const wchar_t* text = L"");
+                     DWORD extraStyle = 0, const wchar_t* text = L"", bool visible = true);
 
   // Draws the whole control into `dc`: for WM_PAINT (off screen first, so
   // nothing flickers) and for WM_PRINTCLIENT alike.

@@ -15,7 +15,8 @@ namespace ui {
 void ImageButton::Create(HWND parent, const Bounds& bounds, const Options& options) {
   options_ = options;
   for (PictureSlot& slot : pictures_) slot.SetKeyed(options.transparent);
-  CreateControl({.name = L"MarovexImageButton"}, parent, bounds, WS_TABSTOP);
+  CreateControl({.name = L"MarovexImageButton"}, parent, bounds,
+                WS_TABSTOP | (options.enabled ? 0 : WS_DISABLED), options.name, options.visible);
 }
 
 namespace {

@@ -34,6 +34,10 @@ class ImageButton final : public Control, private AccessibleSource {
     // 2 pixels (at 96 dpi) of window text; pointed at or pressed, twice as
     // thick in the highlight colour (the skin's own state pictures may not tell).
     bool framedInHighContrast = false;
+    // How it starts: shown or hidden, enabled or not, and its accessible name.
+    bool visible = true;
+    bool enabled = true;
+    const wchar_t* name = L"";
   };
 
   explicit ImageButton(Application& app) : Control(app) {}
