@@ -53,7 +53,17 @@ int Application::Run() {
   if (mainForm_ && mainForm_->Handle()) {
     // A launcher asked to start hidden would leave the user nothing to click.
     const int show = showCommand_ == SW_HIDE ? SW_SHOWNORMAL : showCommand_;
-    ::ShowWindow(mainForm_->Handle(), show);
+    const HWND window = mainForm_->Handle();
+    if (show == SW_SHOWNORMAL || show == SW_SHOW || show == SW_SHOWDEFAULT) {
+      // On the screen and painted first, activated after: shown and activated
+      // in one, a window is erased and painted only once it is active and its
+      // control has the focus, which takes the window server longer than the
+      // painting does.
+      ::ShowWindow(window, SW_SHOWNOACTIVATE);
+      ::SetForegroundWindow(window);
+    } else {
+      ::ShowWindow(window, show);
+    }
     BenchMark("shown");
   }
   MSG message{};
