@@ -365,18 +365,30 @@ bool DecodeRunLengths(Bytes data, const Layout& layout, std::uint32_t* pixels) {
   return true;  // An end-of-line or delta left the top row: nothing more can be drawn.
 }
 
+bool IsRunLength(const Layout& layout) {
+  return layout.compression == kBiRle8 || layout.compression == kBiRle4;
+}
+
+// Rows must all be there: a truncated file is refused before any memory is asked for.
+bool RowsPresent(const Layout& layout, Bytes data) {
+  return IsRunLength(layout) ||
+         RowStride(layout) * static_cast<std::uint64_t>(layout.height) <= data.size();
+}
+
 }  // namespace
+
+std::optional<BitmapFacts> CheckBitmap(Bytes file) {
+  const std::optional<Layout> layout = ReadLayout(file);
+  if (!layout || !RowsPresent(*layout, file.subspan(layout->data_offset))) return std::nullopt;
+  return BitmapFacts{layout->width, layout->height, IsRunLength(*layout)};
+}
 
 std::optional<BitmapResult> DecodeBitmapInto(Bytes file, const PixelAllocator& allocate) {
   const std::optional<Layout> layout = ReadLayout(file);
   if (!layout) return std::nullopt;
   const Bytes data = file.subspan(layout->data_offset);
-  const bool run_lengths = layout->compression == kBiRle8 || layout->compression == kBiRle4;
-  // Rows must all be there; a truncated file is refused before any memory is asked for.
-  if (!run_lengths &&
-      RowStride(*layout) * static_cast<std::uint64_t>(layout->height) > data.size()) {
-    return std::nullopt;
-  }
+  const bool run_lengths = IsRunLength(*layout);
+  if (!RowsPresent(*layout, data)) return std::nullopt;
   const std::span<std::uint32_t> pixels = allocate(layout->width, layout->height);
   if (pixels.size() != static_cast<std::size_t>(layout->width) * layout->height) {
     return std::nullopt;

@@ -70,4 +70,16 @@ using PixelAllocator = std::function<std::span<std::uint32_t>(int width, int hei
 std::optional<BitmapResult> DecodeBitmapInto(std::span<const std::uint8_t> file,
                                              const PixelAllocator& allocate);
 
+// What DecodeBitmap makes of `file`, known without decoding its pixels: its
+// size, when it is a file DecodeBitmap takes. A file of rows (every kind but
+// run-length) that passes is decoded without fail later, given the memory. A
+// run-length file is known only once its runs are decoded: `run_lengths` is
+// set, and it may still be refused by decoding.
+struct BitmapFacts {
+  int width = 0;
+  int height = 0;
+  bool run_lengths = false;
+};
+std::optional<BitmapFacts> CheckBitmap(std::span<const std::uint8_t> file);
+
 }  // namespace marovex

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
 #include <vector>
 
 namespace ui {
@@ -80,12 +81,28 @@ Picture Picture::FromBitmapFile(std::span<const std::uint8_t> bytes) {
   return picture;
 }
 
+const Picture& Picture::Decoded() const {
+  if (encoded_.empty()) return *this;
+  const std::vector<std::uint8_t> bytes = std::move(encoded_);
+  encoded_.clear();
+  try {
+    Picture decoded = FromBitmapFile(bytes);
+    bitmap_ = std::move(decoded.bitmap_);
+    pixels_ = decoded.pixels_;
+    transparentColour_ = decoded.transparentColour_;
+  } catch (...) {
+    // Checked when read, it fails only for lack of memory: it draws nothing.
+  }
+  return *this;
+}
+
 Picture Picture::Scaled(const Picture& source, int width, int height, bool keyed) {
+  if (!source.Bitmap()) throw Error(L"Out of memory for a picture");
   Picture scaled = Allocate(width, height);
   const marovex::PixelView from{source.Pixels(), source.width_, source.height_};
   const marovex::PixelTarget to{
       {scaled.pixels_, static_cast<size_t>(width) * height}, width, height};
-  const COLORREF key = source.transparentColour_;
+  const COLORREF key = source.TransparentColour();
   if (keyed) {
     marovex::ScaleKeyedPicture(from, to,
                                (std::uint32_t{GetRValue(key)} << 16) |
@@ -150,7 +167,16 @@ Picture LoadPictureFile(const std::wstring& path) {
     ThrowCannotOpen(path, ::GetLastError());
   }
   bytes.resize(read);
-  Picture picture = Picture::FromBitmapFile(bytes);
+  const std::optional<marovex::BitmapFacts> facts = marovex::CheckBitmap(bytes);
+  if (!facts) ThrowInvalid();
+  Picture picture;
+  if (facts->run_lengths) {
+    picture = Picture::FromBitmapFile(bytes);
+  } else {
+    picture.width_ = facts->width;
+    picture.height_ = facts->height;
+    picture.encoded_ = std::move(bytes);
+  }
   picture.sourceFile_ = path;
   return picture;
 }
@@ -165,7 +191,7 @@ Picture LoadPictureResource(HMODULE module, const wchar_t* name) {
 }
 
 void DrawPicture(HDC dc, const Picture& picture, int x, int y, const RECT& clip, bool transparent) {
-  if (picture.Empty()) return;
+  if (picture.Empty() || !picture.Bitmap()) return;
   const int width = std::min(picture.Width(), static_cast<int>(clip.right - x));
   const int height = std::min(picture.Height(), static_cast<int>(clip.bottom - y));
   if (width <= 0 || height <= 0) return;

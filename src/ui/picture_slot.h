@@ -21,10 +21,14 @@ class PictureSlot {
     resource_ = std::move(resourceName);
     scaled_ = {};
   }
-  void Set(Picture picture) {
+  // `shownNow`: the slot's picture is on the screen from now on. At 100 % it
+  // is then decoded at once, while the other pictures being loaded are not
+  // held undecoded beside it; otherwise when first drawn.
+  void Set(Picture picture, bool shownNow = false) {
     picture_ = std::move(picture);
     resource_.clear();
     scaled_ = {};
+    if (shownNow && dpi_ == marovex::kDesignDpi) picture_.DecodeNow();
   }
   // The window's DPI: the picture is shown at its scale.
   void SetDpi(int dpi) {

@@ -17,9 +17,16 @@ void Append32(std::vector<std::uint8_t>& out, std::uint32_t value) {
   Append16(out, value >> 16);
 }
 
-// Whatever decodes must be a consistent picture within the limits.
+// Whatever decodes must be a consistent picture within the limits, and the
+// check without decoding must say so beforehand: a file of rows it passes
+// decodes, at the size it gave; one it refuses does not.
 void Check(std::span<const std::uint8_t> bytes) {
   const auto image = marovex::DecodeBitmap(bytes);
+  const auto facts = marovex::CheckBitmap(bytes);
+  if (facts && !facts->run_lengths && !image) __builtin_trap();
+  if (image && (!facts || facts->width != image->width || facts->height != image->height)) {
+    __builtin_trap();
+  }
   if (!image) return;
   const bool sides_ok = image->width > 0 && image->height > 0 &&
                         image->width <= marovex::kMaxBitmapSide &&

@@ -11,6 +11,8 @@
 
 namespace {
 
+using marovex::BitmapFacts;
+using marovex::CheckBitmap;
 using marovex::DecodeBitmap;
 using marovex::DecodedBitmap;
 using Bytes = std::vector<std::uint8_t>;
@@ -469,9 +471,17 @@ Bytes Core1() {
   return Write(file);
 }
 
+// The check without decoding knows each file's size; only of the run-length
+// file does it say that decoding must tell.
 TEST(BitmapDecoderTest, TheFilesTheMalformedOnesComeFromDecode) {
   for (const Bytes& file : {Paletted8(), Rgb24(), Bitfields16(), Rle8(), Core1()}) {
-    EXPECT_TRUE(Decode(file));
+    const std::optional<DecodedBitmap> decoded = Decode(file);
+    ASSERT_TRUE(decoded);
+    const std::optional<BitmapFacts> facts = CheckBitmap(file);
+    ASSERT_TRUE(facts);
+    EXPECT_EQ(facts->width, decoded->width);
+    EXPECT_EQ(facts->height, decoded->height);
+    EXPECT_EQ(facts->run_lengths, file == Rle8());
   }
 }
 
@@ -553,8 +563,12 @@ TEST(BitmapDecoderTest, RefusesAFileWhenNoMemoryIsGivenOrTheRowsAreMissing) {
 
 class MalformedBitmapTest : public testing::TestWithParam<MalformedCase> {};
 
+// By the check already, but for run-length files, which decoding refuses.
 TEST_P(MalformedBitmapTest, IsRefused) {
-  EXPECT_FALSE(Decode(GetParam().make()));
+  const Bytes file = GetParam().make();
+  EXPECT_FALSE(Decode(file));
+  const std::optional<BitmapFacts> facts = CheckBitmap(file);
+  EXPECT_TRUE(!facts || facts->run_lengths);
 }
 
 const MalformedCase kMalformed[] = {

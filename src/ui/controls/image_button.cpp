@@ -27,7 +27,9 @@ constexpr UINT kPressForReader = WM_APP + 0x302;
 }  // namespace
 
 void ImageButton::SetPicture(State state, Picture picture) {
-  Slot(state).Set(std::move(picture));
+  // The normal picture shows at rest, and in the other states' place while
+  // they have none.
+  Slot(state).Set(std::move(picture), state == State::kNormal);
   if (state == State::kNormal && options_.sizeToPicture) SizeToPicture();
   Repaint(Handle());
 }

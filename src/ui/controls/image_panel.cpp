@@ -19,7 +19,7 @@ void ImagePanel::CreateTransparent(HWND parent, const Bounds& bounds) {
 }
 
 void ImagePanel::SetPicture(ui::Picture picture) {
-  picture_.Set(std::move(picture));
+  picture_.Set(std::move(picture), true);
   LabelsUnderChanged();
   Repaint(Handle());
 }
@@ -41,9 +41,9 @@ std::vector<std::uint32_t> ImagePanel::PixelsUnder(const RECT& box) const {
   const std::uint32_t fillPixel = (std::uint32_t{GetRValue(fill)} << 16) |
                                   (std::uint32_t{GetGValue(fill)} << 8) | GetBValue(fill);
   const Picture& picture = picture_.Get();
-  const bool drawn = !ShowsPlain() && !picture.Empty();
   const std::span<const std::uint32_t> pixels =
-      drawn ? picture.Pixels() : std::span<const std::uint32_t>{};
+      ShowsPlain() ? std::span<const std::uint32_t>{} : picture.Pixels();
+  const bool drawn = !pixels.empty();
   std::vector<std::uint32_t> under;
   under.reserve(static_cast<size_t>(area.right - area.left) * (area.bottom - area.top));
   for (LONG y = area.top; y < area.bottom; ++y) {
