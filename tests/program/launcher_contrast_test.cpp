@@ -171,6 +171,24 @@ TEST_F(LauncherColours, LightWindowTextGetsABackingThatReadsAndDefaultColoursLea
   ::SendMessageW(f.btn_halvor.Handle(), WM_MOUSEMOVE, 0, MAKELPARAM(5, 5));
   app.ProcessMessages();
   EXPECT_TRUE(f.lb_Header.Backing().has_value());
+  // Texts shown before get their own boxes back, however often they change.
+  const auto boxFor = [&](const wchar_t* text) {
+    f.lb_Info.SetText(text);
+    test::RenderClient(f.suiImagePanel1.Handle());
+    return f.lb_Info.Backing().value_or(RECT{});
+  };
+  const wchar_t* const kLong =
+      L"A description long enough for two lines of the box, which it takes up to its end and more";
+  const RECT shortBox = boxFor(L"Short");
+  const RECT longBox = boxFor(kLong);
+  EXPECT_GT(longBox.bottom, shortBox.bottom);
+  EXPECT_GT(longBox.right, shortBox.right);
+  for (int again = 0; again < 2; ++again) {
+    const RECT shortAgain = boxFor(L"Short");
+    const RECT longAgain = boxFor(kLong);
+    EXPECT_TRUE(::EqualRect(&shortAgain, &shortBox));
+    EXPECT_TRUE(::EqualRect(&longAgain, &longBox));
+  }
 
   Switch(false, nullptr);
   ::SendMessageW(f.btn_halvor.Handle(), WM_MOUSELEAVE, 0, 0);

@@ -11,6 +11,7 @@
 namespace ui {
 
 void Label::Attach(HWND host, const Bounds& bounds, const Style& style, LONG part) {
+  decisions_.clear();
   host_ = host;
   part_ = part;
   bounds_ = bounds;
@@ -28,6 +29,7 @@ void Label::SetText(std::wstring text) {
 
 void Label::Place(const Bounds& bounds, HFONT font, int dpi) {
   Invalidate();
+  decisions_.clear();
   bounds_ = bounds;
   style_.font = font;
   style_.dpi = dpi;
@@ -35,6 +37,7 @@ void Label::Place(const Bounds& bounds, HFONT font, int dpi) {
 }
 
 void Label::SetColours(COLORREF text, std::optional<COLORREF> readableBacking) {
+  decisions_.clear();
   style_.colour = text;
   style_.readableBacking = readableBacking;
   Changed();
@@ -66,14 +69,25 @@ void Label::DecideBacking(const PixelsUnder& pixelsUnder) const {
   decided_ = true;
   backing_.reset();
   if (!style_.readableBacking || style_.background) return;
-  const RECT box = LinesBox();
-  if (::IsRectEmpty(&box)) return;
-  const COLORREF colour = style_.colour;
-  const std::uint32_t text = (std::uint32_t{GetRValue(colour)} << 16) |
-                             (std::uint32_t{GetGValue(colour)} << 8) | GetBValue(colour);
-  if (marovex::WorstTenthContrast(text, pixelsUnder(box)) < marovex::kReadableContrast) {
-    backing_ = box;
+  const auto known = std::find_if(decisions_.begin(), decisions_.end(),
+                                  [&](const auto& decision) { return decision.first == text_; });
+  if (known != decisions_.end()) {
+    backing_ = known->second;
+    return;
   }
+  const RECT box = LinesBox();
+  if (!::IsRectEmpty(&box)) {
+    const COLORREF colour = style_.colour;
+    const std::uint32_t text = (std::uint32_t{GetRValue(colour)} << 16) |
+                               (std::uint32_t{GetGValue(colour)} << 8) | GetBValue(colour);
+    if (marovex::WorstTenthContrast(text, pixelsUnder(box)) < marovex::kReadableContrast) {
+      backing_ = box;
+    }
+  }
+  // A handful: the launcher's description shows one text a tool and one at rest.
+  constexpr size_t kKept = 8;
+  if (decisions_.size() == kKept) decisions_.erase(decisions_.begin());
+  decisions_.emplace_back(text_, backing_);
 }
 
 void Label::Draw(HDC dc) const {

@@ -46,7 +46,10 @@ class Label {
   // New colours for the text and, for a readable label, its backing.
   void SetColours(COLORREF text, std::optional<COLORREF> readableBacking);
   // What lies under the label changed: the backing is decided again.
-  void ForgetBacking() { decided_ = false; }
+  void ForgetBacking() {
+    decided_ = false;
+    decisions_.clear();
+  }
 
   // For the host, before it draws a readable label: decides the backing from
   // the pixels (0x00RRGGBB) it shows in a box of its client area.
@@ -79,6 +82,10 @@ class Label {
   std::wstring text_;
   mutable bool decided_ = false;
   mutable std::optional<RECT> backing_;
+  // The backings decided for the texts shown since the place, the colours or
+  // what lies under the label last changed: pointing from tool to tool and
+  // back decides each text once, not at every move.
+  mutable std::vector<std::pair<std::wstring, std::optional<RECT>>> decisions_;
 };
 
 }  // namespace ui
