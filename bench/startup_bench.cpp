@@ -153,7 +153,10 @@ int Warm(const std::wstring& launcher, const std::wstring& bare, const std::wstr
   StartSample warmUp;  // the first start of each pays for reading its files from disk
   for (const StartTarget& target : targets) MeasureStart(target, warmUp);
   for (int run = 0; run < runs; ++run) {
-    for (int which = 0; which < 4; ++which) {
+    // Each round starts with the next program: none always comes first or
+    // always follows the same one.
+    for (int i = 0; i < 4; ++i) {
+      const int which = (run + i) % 4;
       StartSample sample;
       if (!MeasureStart(targets[which], sample)) {
         std::fwprintf(stderr, L"no painted window from %ls\n", targets[which].exe.c_str());

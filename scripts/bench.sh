@@ -107,8 +107,12 @@ if [ "$mode" = fresh ] || [ "$mode" = both ]; then
   for dpi in "${dpi_list[@]}"; do
     samples=$build/bench/fresh-samples-$dpi.txt
     : >"$samples"
-    for _ in $(seq 1 "$runs"); do
-      for kind in launcher bare marked floor; do
+    kinds=(launcher bare marked floor)
+    for run in $(seq 0 $((runs - 1))); do
+      # Each round starts with the next program: none always comes first or
+      # always follows the same one.
+      for i in 0 1 2 3; do
+        kind=${kinds[$(((run + i) % 4))]}
         case $kind in
           launcher) exe=$launcher ;;
           bare) exe=$bare ;;
