@@ -51,8 +51,8 @@ Picture Solid(int width, int height, std::uint32_t colour) {
   return Made(width, height, [colour](int, int) { return colour; });
 }
 
-// The same pseudo-random picture on every platform: the C++ standard fixes
-// mt19937's sequence for a seed.
+// The same pseudo-random picture on every platform: mt19937 gives one and the
+// same sequence for a seed with every C++ library.
 Picture Noise(int width, int height, std::uint32_t seed, std::uint32_t mask = 0xFFFFFF) {
   std::mt19937 random(seed);
   return Made(width, height, [&](int, int) { return static_cast<std::uint32_t>(random()) & mask; });
