@@ -148,7 +148,9 @@ struct ExactCase {
   Picture expected;
 };
 
-void PrintTo(const ExactCase& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const ExactCase& c, std::ostream* out) {
+  *out << c.name;
+}
 
 class ExactScaleTest : public testing::TestWithParam<ExactCase> {};
 
